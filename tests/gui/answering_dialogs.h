@@ -1,0 +1,70 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/dialogs.h"
+
+namespace korvane::testing {
+
+// Answers the program's modal dialogs from queues and records what was asked.
+class AnsweringDialogs final : public Dialogs {
+ public:
+  struct FileRequest {
+    wxString message;
+    wxString wildcard;
+    long style;
+  };
+  struct TextRequest {
+    wxString message;
+    wxString caption;
+    wxString defaultValue;
+  };
+  struct Message {
+    wxString message;
+    wxString caption;
+    long style;
+  };
+
+  AnsweringDialogs() { setDialogs(this); }
+  ~AnsweringDialogs() override { setDialogs(nullptr); }
+  AnsweringDialogs(const AnsweringDialogs&) = delete;
+  AnsweringDialogs& operator=(const AnsweringDialogs&) = delete;
+
+  // none = the user cancels.
+  std::deque<std::optional<wxString>> fileAnswers;
+  // The entered text; "" = cancelled or emptied. When the queue is empty the
+  // default value is confirmed.
+  std::deque<wxString> textAnswers;
+
+  std::vector<FileRequest> fileRequests;
+  std::vector<TextRequest> textRequests;
+  std::vector<Message> messages;
+
+  std::optional<wxString> chooseFile(wxWindow*, const wxString& message, const wxString& wildcard,
+                                     long style) override {
+    fileRequests.push_back({message, wildcard, style});
+    if (fileAnswers.empty()) return std::nullopt;
+    auto answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    return answer;
+  }
+
+  wxString textFromUser(wxWindow*, const wxString& message, const wxString& caption,
+                        const wxString& defaultValue) override {
+    textRequests.push_back({message, caption, defaultValue});
+    if (textAnswers.empty()) return defaultValue;
+    wxString answer = textAnswers.front();
+    textAnswers.pop_front();
+    return answer;
+  }
+
+  void showMessage(wxWindow*, const wxString& message, const wxString& caption,
+                   long style) override {
+    messages.push_back({message, caption, style});
+  }
+};
+
+}  // namespace korvane::testing

@@ -1,0 +1,21 @@
+// Runs the GUI tests inside a real wx application (under Xvfb in CI).
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/init.h>
+
+#include <clocale>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  std::setlocale(LC_CTYPE, "");
+  if (!wxEntryStart(argc, argv)) {
+    std::fprintf(stderr, "cannot start the GUI toolkit (is DISPLAY set?)\n");
+    return 1;
+  }
+  wxInitAllImageHandlers();
+  const int result = RUN_ALL_TESTS();
+  wxEntryCleanup();
+  return result;
+}
