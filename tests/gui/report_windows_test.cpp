@@ -1,0 +1,281 @@
+// The "Portal Links" and "Portal Importance Ranking" windows, in a real wx
+// application.
+#include "files/report_windows.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/listctrl.h>
+#include <wx/panel.h>
+#include <wx/settings.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
+
+#include <clocale>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace korvane {
+namespace {
+
+// Runs what the event loop would: queued events, the deletion of closed
+// frames at idle time, and the X server's replies.
+void pumpEvents() {
+  for (int round = 0; round < 5; ++round) {
+    wxTheApp->ProcessPendingEvents();
+    wxYield();
+  }
+}
+
+bool isTopLevel(const wxWindow* window) {
+  for (const wxWindow* w : wxTopLevelWindows)
+    if (w == window) return true;
+  return false;
+}
+
+template <class W>
+W* findChild(wxWindow* parent) {
+  for (wxWindow* child : parent->GetChildren())
+    if (auto* found = dynamic_cast<W*>(child)) return found;
+  return nullptr;
+}
+
+template <class W>
+W* findInReport(wxFrame* frame) {
+  auto* panel = findChild<wxPanel>(frame);
+  return panel ? findChild<W>(panel) : nullptr;
+}
+
+void pressOk(wxFrame* frame) {
+  wxButton* ok = findInReport<wxButton>(frame);
+  ASSERT_NE(ok, nullptr);
+  wxCommandEvent event(wxEVT_BUTTON, ok->GetId());
+  event.SetEventObject(ok);
+  ok->ProcessWindowEvent(event);
+}
+
+using Rows = std::vector<std::pair<wxString, wxString>>;
+
+Rows rowsOf(wxFrame* frame) {
+  wxListCtrl* list = findInReport<wxListCtrl>(frame);
+  Rows rows;
+  if (!list) return rows;
+  for (long row = 0; row < list->GetItemCount(); ++row)
+    rows.emplace_back(list->GetItemText(row, 0), list->GetItemText(row, 1));
+  return rows;
+}
+
+wxString linksTextOf(wxFrame* frame) {
+  wxTextCtrl* text = findInReport<wxTextCtrl>(frame);
+  return text ? text->GetValue() : wxString("<no text control>");
+}
+
+PortalGraph named(const std::vector<std::string>& names, const std::vector<Link>& links) {
+  std::vector<Portal> portals;
+  for (const std::string& name : names) portals.push_back({name, {0.0f, 0.0f}});
+  return insertLinks(insertPortals(emptyGraph(), portals), links);
+}
+
+// Every window a test opens is destroyed afterwards, so that each test
+// starts with no top-level window.
+class ReportWindowTest : public ::testing::Test {
+ protected:
+  wxFrame* keep(wxFrame* frame) {
+    opened.emplace_back(frame);
+    return frame;
+  }
+  wxFrame* links(const PortalGraph& g) { return keep(showPortalLinks(Var<PortalGraph>(g))); }
+  wxFrame* ranking(const PortalGraph& g) { return keep(showPortalRanking(Var<PortalGraph>(g))); }
+
+  void TearDown() override {
+    for (wxFrame* frame : opened)
+      if (frame) frame->Destroy();
+    pumpEvents();
+    EXPECT_TRUE(wxTopLevelWindows.empty());
+  }
+
+  std::vector<wxWeakRef<wxFrame>> opened;
+};
+
+void expectReportFrame(wxFrame* frame, const wxString& title) {
+  EXPECT_EQ(frame->GetTitle(), title);
+  EXPECT_EQ(frame->GetParent(), nullptr);
+  EXPECT_TRUE(frame->IsShown());
+  EXPECT_TRUE(isTopLevel(frame));
+  EXPECT_EQ(frame->GetBackgroundColour(), wxSystemSettings::GetColour(wxSYS_COLOUR_3DFACE));
+  EXPECT_EQ(frame->GetClientSize(), wxSize(400, 300));
+  auto* panel = findChild<wxPanel>(frame);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->HasFlag(wxTAB_TRAVERSAL | wxCLIP_CHILDREN));
+  wxButton* ok = findChild<wxButton>(panel);
+  ASSERT_NE(ok, nullptr);
+  EXPECT_EQ(ok->GetLabel(), "Ok");
+}
+
+TEST_F(ReportWindowTest, LinksWindowShowsEachLinkedPortalWithItsNeighbours) {
+  wxFrame* frame = links(named({"A", "B", "C", "D", "E"},
+                               {{1, 2}, {1, 3}, {2, 3}, {3, 4}, {4, 5}, {5, 1}}));
+  pumpEvents();
+  expectReportFrame(frame, "Portal Links");
+  wxTextCtrl* text = findInReport<wxTextCtrl>(frame);
+  ASSERT_NE(text, nullptr);
+  EXPECT_TRUE(text->IsMultiLine());
+  EXPECT_TRUE(text->HasFlag(wxTE_RICH));
+  EXPECT_TRUE(text->IsEditable());
+  EXPECT_EQ(text->GetValue(),
+            "A (3 keys max) -> C,\n\tB,\n\tE\n"
+            "B (2 keys max) -> C,\n\tA\n"
+            "C (3 keys max) -> D,\n\tA,\n\tB\n"
+            "D (2 keys max) -> C,\n\tE\n"
+            "E (2 keys max) -> D,\n\tA");
+  EXPECT_EQ(text->GetInsertionPoint(), text->GetLastPosition());
+}
+
+TEST_F(ReportWindowTest, LinksWindowIsEmptyWithoutLinks) {
+  EXPECT_EQ(linksTextOf(links(emptyGraph())), "");
+  EXPECT_EQ(linksTextOf(links(named({"A", "B"}, {}))), "");
+}
+
+TEST_F(ReportWindowTest, RankingWindowListsPortalsMostImportantFirst) {
+  wxFrame* frame = ranking(named({"A", "B", "C"}, {{1, 2}, {1, 3}}));
+  pumpEvents();
+  expectReportFrame(frame, "Portal Importance Ranking");
+
+  wxListCtrl* list = findInReport<wxListCtrl>(frame);
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->InReportView());
+  ASSERT_EQ(list->GetColumnCount(), 2);
+  const struct {
+    const char* title;
+    wxListColumnFormat format;
+    int width;
+  } columns[] = {{"Rank", wxLIST_FORMAT_CENTRE, 60}, {"Name", wxLIST_FORMAT_LEFT, 320}};
+  for (int i = 0; i < 2; ++i) {
+    wxListItem column;
+    column.SetMask(wxLIST_MASK_TEXT | wxLIST_MASK_FORMAT | wxLIST_MASK_WIDTH);
+    ASSERT_TRUE(list->GetColumn(i, column));
+    EXPECT_EQ(column.GetText(), columns[i].title);
+    EXPECT_EQ(column.GetAlign(), columns[i].format) << columns[i].title;
+    EXPECT_EQ(list->GetColumnWidth(i), columns[i].width) << columns[i].title;
+  }
+  EXPECT_EQ(rowsOf(frame), (Rows{{"1", "A"}, {"2", "C"}, {"3", "B"}}));
+
+  auto* explanation = findInReport<wxStaticText>(frame);
+  ASSERT_NE(explanation, nullptr);
+  EXPECT_EQ(explanation->GetLabel(),
+            "This is a list of portals ranked by how important they are,\n"
+            "either to protect if the portal is friendly, or to attack\n"
+            "if it isn't.\n\nThe most important portals are ranked the highest.");
+}
+
+TEST_F(ReportWindowTest, RankingWindowRows) {
+  std::vector<std::string> eleven;
+  for (int i = 1; i <= 11; ++i) eleven.push_back("p" + std::to_string(i));
+  Rows elevenRows;
+  for (int rank = 1; rank <= 11; ++rank)
+    elevenRows.emplace_back(wxString::Format("%d", rank), wxString::Format("p%d", 12 - rank));
+
+  EXPECT_TRUE(rowsOf(ranking(emptyGraph())).empty());
+  EXPECT_EQ(rowsOf(ranking(named(eleven, {}))), elevenRows);
+  EXPECT_EQ(rowsOf(ranking(named({"A", "B", "C"}, {{1, 2}, {1, 3}, {2, 3}}))),
+            (Rows{{"1", "C"}, {"2", "B"}, {"3", "A"}}));
+}
+
+// Names are held in the locale's encoding, as typed into the naming dialog;
+// both windows must show them as the same characters.
+TEST_F(ReportWindowTest, NamesShowInTheLocalesEncoding) {
+  const std::string previous = std::setlocale(LC_CTYPE, nullptr);
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+  const wxString typed = wxString::FromUTF8("Fontaine d\xc3\xa9part \xe2\x86\x92 \xe6\xb8\xaf");
+  const std::string stored = typed.ToStdString(wxConvLibc);
+  ASSERT_FALSE(stored.empty());
+
+  const PortalGraph g = named({stored, "B"}, {{1, 2}});
+  EXPECT_EQ(rowsOf(ranking(g)), (Rows{{"1", "B"}, {"2", typed}}));
+  EXPECT_EQ(linksTextOf(links(g)), typed + " (1 keys max) -> B\nB (1 keys max) -> " + typed);
+  std::setlocale(LC_CTYPE, previous.c_str());
+}
+
+// A report reads the graph once: later changes of the cell (a search, a
+// click, a loaded file) leave it alone, and the next window shows them.
+TEST_F(ReportWindowTest, WindowsKeepTheGraphTheyOpenedWith) {
+  Var<PortalGraph> graphVar(named({"A", "B", "C"}, {}));
+  wxFrame* oldRanking = keep(showPortalRanking(graphVar));
+  wxFrame* oldLinks = keep(showPortalLinks(graphVar));
+
+  graphVar.set(insertLinks(graphVar.get(), {{1, 2}, {1, 3}}));
+  wxFrame* newRanking = keep(showPortalRanking(graphVar));
+  wxFrame* newLinks = keep(showPortalLinks(graphVar));
+  pumpEvents();
+
+  EXPECT_EQ(rowsOf(oldRanking), (Rows{{"1", "C"}, {"2", "B"}, {"3", "A"}}));
+  EXPECT_EQ(linksTextOf(oldLinks), "");
+  EXPECT_EQ(rowsOf(newRanking), (Rows{{"1", "A"}, {"2", "C"}, {"3", "B"}}));
+  EXPECT_EQ(linksTextOf(newLinks), "A (2 keys max) -> C,\n\tB\nB (1 keys max) -> A\nC (1 keys max) -> A");
+}
+
+TEST_F(ReportWindowTest, OkClosesOnlyItsOwnWindow) {
+  const PortalGraph g = named({"A", "B"}, {{1, 2}});
+  wxFrame* firstRanking = ranking(g);
+  wxFrame* secondRanking = ranking(g);
+  wxFrame* firstLinks = links(g);
+  wxFrame* secondLinks = links(g);
+  pumpEvents();
+
+  pressOk(firstRanking);
+  pressOk(secondLinks);
+  pumpEvents();
+
+  EXPECT_FALSE(isTopLevel(firstRanking));
+  EXPECT_FALSE(isTopLevel(secondLinks));
+  EXPECT_EQ(opened[0], nullptr);
+  EXPECT_EQ(opened[3], nullptr);
+  EXPECT_TRUE(isTopLevel(secondRanking));
+  EXPECT_TRUE(isTopLevel(firstLinks));
+  EXPECT_TRUE(secondRanking->IsShown());
+  EXPECT_TRUE(firstLinks->IsShown());
+}
+
+// The program's loop ends with its last top-level window. A report window
+// has no parent, so it keeps the loop running after the main frame is gone,
+// and closing it then ends the loop.
+TEST_F(ReportWindowTest, EventLoopOutlivesTheMainFrameWhileAReportIsOpen) {
+  wxWeakRef<wxFrame> mainFrame = keep(new wxFrame(nullptr, wxID_ANY, "main"));
+  mainFrame->Show();
+  wxFrame* report = ranking(named({"A"}, {}));
+  pumpEvents();
+
+  // What the program's own start-up sets: the loop ends with the last frame.
+  wxTheApp->SetExitOnFrameDelete(true);
+  bool reportOpenWithoutMain = false;
+  bool loopEndedByItself = true;
+
+  wxTheApp->CallAfter([&] { mainFrame->Close(true); });
+  wxTimer check;
+  check.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    reportOpenWithoutMain = !mainFrame && isTopLevel(report) && report->IsShown();
+    pressOk(report);
+  });
+  check.StartOnce(300);
+  wxTimer guard;
+  guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    loopEndedByItself = false;
+    wxTheApp->ExitMainLoop();
+  });
+  guard.StartOnce(10000);
+
+  wxTheApp->MainLoop();
+  guard.Stop();
+  wxTheApp->SetExitOnFrameDelete(false);
+
+  EXPECT_TRUE(reportOpenWithoutMain);
+  EXPECT_TRUE(loopEndedByItself);
+  EXPECT_TRUE(wxTopLevelWindows.empty());
+}
+
+}  // namespace
+}  // namespace korvane
