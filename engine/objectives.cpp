@@ -1,11 +1,10 @@
 #include "engine/objectives.h"
 
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "engine/fields.h"
-#include "engine/vec_math.h"
+#include "engine/objective_terms.h"
 
 namespace korvane {
 namespace {
@@ -40,13 +39,8 @@ float sumOverPortals(const PortalGraph& g, Term term) {
 
 float apRatioAt(float gain, const PortalGraph& g, NodeId v) {
   const std::int64_t deg = degree(g, v);
-  if (deg < 1) return 1000000.0f;
-  const auto m = static_cast<std::int64_t>(fieldsAt(g, v).size());
-  const float enemy = toFloat(187 * deg + 750 * m);
-  const float friendly = toFloat(313 * deg + 1250 * m);
-  const float ratio = enemy / friendly;
-  const float weight = (1.0f - gain) + gain * tanhf(toFloat(m + 1));
-  return ratio / weight;
+  if (deg < 1) return 1000000.0f;  // fields are counted only at linked portals
+  return apRatioTerm(gain, deg, static_cast<std::int64_t>(fieldsAt(g, v).size()));
 }
 
 float scoreAPRatio(float gain, const PortalGraph& g) {
@@ -63,14 +57,7 @@ float scoreFields(float, const PortalGraph& g) {
   return -toFloat(linkCount(g) + 100 * fieldCount(g));
 }
 
-float scoreSameLinks(float, const PortalGraph& g) {
-  // No links gives 1/0 = +infinity; one portal or none gives NaN. The search
-  // compares these as they are.
-  const std::vector<std::int64_t> degs = degrees(g);
-  const float variance = sampleVariance(degs);
-  const float mean = toFloat(integerSum(degs)) / static_cast<float>(degs.size());
-  return (1.0f + variance) / mean;
-}
+float scoreSameLinks(float, const PortalGraph& g) { return sameLinksScore(degrees(g)); }
 
 float scoreTessalyEvent(float, const PortalGraph& g) {
   const auto portals = static_cast<std::int64_t>(nodeCount(g));
@@ -78,9 +65,7 @@ float scoreTessalyEvent(float, const PortalGraph& g) {
 }
 
 float scoreLinkDefense(float, const PortalGraph& g) {
-  const float e = expf(1.0f);
-  const float fourNinths = 0.44444445f;  // the float nearest 4/9
-  return -sumOverPortals(g, [&](NodeId v) { return fourNinths * atanf(toFloat(degree(g, v)) / e); });
+  return -sumOverPortals(g, [&](NodeId v) { return linkDefenseTerm(degree(g, v)); });
 }
 
 const std::array<ObjectiveEntry, 7>& objectiveTable() {
