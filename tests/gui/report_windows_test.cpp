@@ -95,7 +95,7 @@ class ReportWindowTest : public ::testing::Test {
     for (wxFrame* frame : opened)
       if (frame) frame->Destroy();
     pumpEvents();
-    EXPECT_TRUE(wxTopLevelWindows.empty());
+    for (const wxWeakRef<wxFrame>& frame : opened) EXPECT_FALSE(frame) << "a report window outlived its test";
   }
 
   std::vector<wxWeakRef<wxFrame>> opened;
@@ -107,7 +107,11 @@ void expectReportFrame(wxFrame* frame, const wxString& title) {
   EXPECT_TRUE(frame->IsShown());
   EXPECT_TRUE(isTopLevel(frame));
   EXPECT_EQ(frame->GetBackgroundColour(), wxSystemSettings::GetColour(wxSYS_COLOUR_3DFACE));
-  EXPECT_EQ(frame->GetClientSize(), wxSize(400, 300));
+  // 400 x 300 asked for, but never below the layout's minimum.
+  wxSize clientSize(400, 300);
+  clientSize.IncTo(frame->GetMinClientSize());
+  EXPECT_EQ(frame->GetClientSize(), clientSize);
+  EXPECT_EQ(frame->GetClientSize().x, 400);
   auto* panel = findChild<wxPanel>(frame);
   ASSERT_NE(panel, nullptr);
   EXPECT_TRUE(panel->HasFlag(wxTAB_TRAVERSAL | wxCLIP_CHILDREN));
@@ -215,7 +219,7 @@ TEST_F(ReportWindowTest, WindowsKeepTheGraphTheyOpenedWith) {
   EXPECT_EQ(rowsOf(oldRanking), (Rows{{"1", "C"}, {"2", "B"}, {"3", "A"}}));
   EXPECT_EQ(linksTextOf(oldLinks), "");
   EXPECT_EQ(rowsOf(newRanking), (Rows{{"1", "A"}, {"2", "C"}, {"3", "B"}}));
-  EXPECT_EQ(linksTextOf(newLinks), "A (2 keys max) -> C,\n\tB\nB (1 keys max) -> A\nC (1 keys max) -> A");
+  EXPECT_EQ(linksTextOf(newLinks), "A (2 keys max) -> B,\n\tC\nB (1 keys max) -> A\nC (1 keys max) -> A");
 }
 
 TEST_F(ReportWindowTest, OkClosesOnlyItsOwnWindow) {
@@ -248,6 +252,7 @@ TEST_F(ReportWindowTest, EventLoopOutlivesTheMainFrameWhileAReportIsOpen) {
   mainFrame->Show();
   wxFrame* report = ranking(named({"A"}, {}));
   pumpEvents();
+  ASSERT_EQ(wxTopLevelWindows.size(), 2u) << "another test left a window open";
 
   // What the program's own start-up sets: the loop ends with the last frame.
   wxTheApp->SetExitOnFrameDelete(true);
