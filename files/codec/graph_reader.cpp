@@ -26,29 +26,47 @@ std::string portalsText(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " portal" : " portals");
 }
 
+// For every index of the line, where quoted text starting there ends: the
+// closingQuote of each start at once, so that a line of many equals signs
+// costs no more than its length.
+std::vector<std::size_t> closingQuotes(std::string_view line) {
+  std::vector<std::size_t> end(line.size() + 2, std::string_view::npos);
+  for (std::size_t i = line.size(); i-- > 0;) {
+    if (line[i] == '\\')
+      end[i] = end[i + 2];
+    else if (line[i] == '"')
+      end[i] = i;
+    else
+      end[i] = end[i + 1];
+  }
+  return end;
+}
+
 // Every value of a node line, or what is wrong with it. The character right
 // after an equals sign (in a written file the opening quote) is skipped
 // whatever it is.
-std::variant<std::vector<std::string>, std::string> valuesOf(std::string_view line) {
-  std::vector<std::string> values;
+std::variant<std::vector<std::string_view>, std::string> valuesOf(std::string_view line) {
+  std::vector<std::string_view> values;
+  if (line.find('=') == std::string_view::npos) return values;
+  const std::vector<std::size_t> closing = closingQuotes(line);
   for (std::size_t i = 0; i < line.size(); ++i) {
     if (line[i] != '=') continue;
     const std::size_t start = i + 2;
-    const std::size_t end = start <= line.size() ? closingQuote(line, start) : std::string_view::npos;
+    const std::size_t end = closing[start];
     if (end == std::string_view::npos)
       return "the value after equals sign " + std::to_string(values.size() + 1) +
              " has no closing double quote";
-    values.push_back(unescapeDotString(line.substr(start, end - start)));
+    values.push_back(line.substr(start, end - start));
   }
   return values;
 }
 
-std::variant<Portal, std::string> portalOf(const std::vector<std::string>& values) {
-  const std::string& name = values.front();
-  const std::optional<Vec> pos = readPosition(values.back());
-  if (pos) return Portal{name, *pos};
+std::variant<Portal, std::string> portalOf(const std::vector<std::string_view>& values) {
+  const std::string name = unescapeDotString(values.front());
+  const std::string position = unescapeDotString(values.back());
+  if (const std::optional<Vec> pos = readPosition(position)) return Portal{name, *pos};
   if (values.size() == 1) return "the node line has the label " + quoted(name) + " and no position";
-  return "the position " + quoted(values.back()) + " cannot be read";
+  return "the position " + quoted(position) + " cannot be read";
 }
 
 std::variant<NodeId, std::string> nodeIdOf(std::string_view word, const char* role) {
@@ -94,7 +112,7 @@ LinesRead<NodeValues> parseNodeAttrs(const std::vector<std::string_view>& lines)
       read.error = LineError{i + 1, std::move(*message)};
       break;
     }
-    read.items.push_back({i + 1, std::move(std::get<std::vector<std::string>>(values))});
+    read.items.push_back({i + 1, std::move(std::get<std::vector<std::string_view>>(values))});
   }
   return read;
 }

@@ -25,10 +25,11 @@ struct LinesRead {
   std::optional<LineError> error;
 };
 
-// The values of one node line: for each equals sign the quoted text after it.
+// The values of one node line: for each equals sign the quoted text after
+// it, as written (escapes not yet read), viewing the file's text.
 struct NodeValues {
   std::size_t line;
-  std::vector<std::string> values;
+  std::vector<std::string_view> values;
 };
 
 // One edge line's link, with the identifier texts as written for messages.
