@@ -52,8 +52,8 @@ class Scanner {
   }
 
   // The number of c tokens in a row, with white space around each.
-  int countRepeated(char c, bool spaced) {
-    int count = 0;
+  std::int64_t countRepeated(char c, bool spaced) {
+    std::int64_t count = 0;
     for (;;) {
       if (spaced) skipSpace();
       if (!take(c)) return count;
@@ -214,13 +214,13 @@ std::optional<Vec> readPosition(std::string_view text) {
   // "((x),y)" and "((x,y))" differ only in where the first closing
   // parentheses stand: those before the comma belong to x, the rest of the
   // opening ones to the pair, and the pair must close them after y.
-  const int opening = scanner.countRepeated('(', true);
+  const std::int64_t opening = scanner.countRepeated('(', true);
   const std::optional<float> x = signedNumber(scanner);
   if (!x) return std::nullopt;
-  const int closingX = scanner.countRepeated(')', true);
-  const int pairDepth = opening - closingX;
+  const std::int64_t closingX = scanner.countRepeated(')', true);
+  const std::int64_t pairDepth = opening - closingX;
   if (pairDepth < 1 || !scanner.take(',')) return std::nullopt;
-  const int openingY = scanner.countRepeated('(', true);
+  const std::int64_t openingY = scanner.countRepeated('(', true);
   const std::optional<float> y = signedNumber(scanner);
   if (!y) return std::nullopt;
   if (scanner.countRepeated(')', true) != openingY + pairDepth) return std::nullopt;
@@ -231,7 +231,7 @@ std::optional<Vec> readPosition(std::string_view text) {
 
 std::optional<NodeId> readNodeId(std::string_view text) {
   Scanner scanner(text);
-  const int opening = scanner.countRepeated('(', false);
+  const std::int64_t opening = scanner.countRepeated('(', false);
   const bool negative = scanner.take('-');
   const std::optional<NumberToken> token = scanner.number();
   if (!token) return std::nullopt;
