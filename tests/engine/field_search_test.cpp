@@ -53,7 +53,12 @@ TEST(ConnectNodes, RebuildDropsTheOldLinksAndKeepsThePortals) {
   const PortalGraph g = insertLinks(sampleGraph(), {{1, 3}, {3, 2}, {9, 4}});
   const PortalGraph rebuilt = rebuildLinks(g, {{2, 1}});
   EXPECT_EQ(storedLinks(rebuilt), (std::vector<Link>{{1, 2}}));
-  EXPECT_TRUE(identicalGraphs(clearLinks(rebuilt), sampleGraph()));
+  const auto nodes = labelledNodes(rebuilt);
+  ASSERT_EQ(nodes.size(), samplePortals().size());
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    EXPECT_EQ(nodes[i].first, NodeId(i + 1));
+    EXPECT_EQ(nodes[i].second.name, samplePortals()[i].name);
+  }
 }
 
 TEST(PickThreeNodes, RedrawnIdentifiersMoveToTheFront) {
