@@ -28,21 +28,15 @@ Generator seedGenerator(std::int32_t seed) {
   return Generator{r + 1, q % (kModulus2 - 1) + 1};
 }
 
-std::pair<std::int32_t, Generator> stepGenerator(Generator g) {
-  // Schrage's factorisation keeps every product inside 32 bits.
-  std::int32_t k = g.s1 / 53668;
-  std::int32_t s1 = 40014 * (g.s1 - k * 53668) - k * 12211;
-  if (s1 < 0) s1 += kModulus1;
-  k = g.s2 / 52774;
-  std::int32_t s2 = 40692 * (g.s2 - k * 52774) - k * 3791;
-  if (s2 < 0) s2 += kModulus2;
-  std::int32_t z = s1 - s2;
-  if (z < 1) z += kModulus1 - 1;
-  return {z, Generator{s1, s2}};
-}
-
 std::pair<std::int64_t, Generator> drawInRange(std::int64_t lo, std::int64_t hi, Generator g) {
   if (lo > hi) std::swap(lo, hi);
+  // The common one-step draw fits in 64 bits: v = x + kStepRange < 2^32.
+  if (hi - lo < static_cast<std::int64_t>(kStepRange) - 1 && lo >= 0) {
+    const auto k = static_cast<std::uint64_t>(hi - lo) + 1;
+    const auto [x, next] = stepGenerator(g);
+    const std::uint64_t v = static_cast<std::uint64_t>(x) + static_cast<std::uint64_t>(kStepRange);
+    return {lo + static_cast<std::int64_t>(v % k), next};
+  }
   // 128 bits hold k up to 2^64 and v up to kStepRange^4 (three steps at most).
   const unsigned __int128 k =
       static_cast<unsigned __int128>(static_cast<__int128>(hi) - static_cast<__int128>(lo)) + 1;

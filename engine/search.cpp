@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/crossing.h"
+#include "engine/fast_search.h"
 
 namespace korvane {
 namespace {
@@ -40,6 +41,12 @@ std::pair<Generator, PortalGraph> mutateLinks(std::pair<Generator, PortalGraph> 
 
 PortalGraph optimize(Objective objective, Generator gen, const PortalGraph& g, float gain,
                      std::int64_t iterations) {
+  if (auto fast = optimizeFast(objective, gen, g, gain, iterations)) return *std::move(fast);
+  return optimizeReference(objective, gen, g, gain, iterations);
+}
+
+PortalGraph optimizeReference(Objective objective, Generator gen, const PortalGraph& g, float gain,
+                              std::int64_t iterations) {
   PortalGraph current = g;
   for (std::int64_t i = 0; i < iterations; ++i) {
     auto [next, candidate] = mutateLinks({gen, current});
