@@ -124,5 +124,22 @@ TEST(DrawInRange, NumberOfStepsGrowsWithTheRange) {
   }
 }
 
+// The search's fixed-range draw gives drawInRange's values, state for state.
+TEST(Generator, RangeDrawAgreesWithDrawInRange) {
+  const std::vector<std::pair<std::int64_t, std::int64_t>> ranges = {
+      {1, 1}, {1, 2}, {1, 3}, {1, 10}, {1, 100}, {1, 1000}, {0, 65535}, {5, 2147483559}, {1, 2147483560}};
+  for (const auto& [lo, hi] : ranges) {
+    const RangeDraw draw(lo, hi);
+    Generator fast = initialGen;
+    Generator plain = initialGen;
+    for (int i = 0; i < 20000; ++i) {
+      const auto [value, next] = drawInRange(lo, hi, plain);
+      plain = next;
+      ASSERT_EQ(draw(fast), value) << lo << ".." << hi << " draw " << i;
+      ASSERT_EQ(fast, plain);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace korvane
