@@ -5,6 +5,7 @@
 #include <wx/init.h>
 
 #include <clocale>
+#include <cstdlib>
 
 #include "app/main_window.h"
 
@@ -26,5 +27,8 @@ wxIMPLEMENT_APP_NO_MAIN(KorvaneApp);
 int main(int argc, char** argv) {
   // Graph files are read and written in the user's character set.
   std::setlocale(LC_CTYPE, "");
-  return wxEntry(argc, argv);
+  // When the toolkit cannot start (no display), wxEntry has already written
+  // the toolkit's reason to stderr; the exit status must show the failure too.
+  const int status = wxEntry(argc, argv);
+  return status == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -229,9 +229,8 @@ wxMenuBar* createMenuBar(wxMenu* file, wxMenu* view, wxMenu* help) {
 // Each handler is bound to its source with exactly the cells and widgets it
 // is given; the lambdas keep the shared state alive as long as the widgets.
 
-void bindCanvasHandlers(const MainWindow& w) {
-  (void)w;  // the click handler, then the paint handler
-}
+// The map canvas's click handler, then its paint handler, attach here.
+void bindCanvasHandlers(const MainWindow& w) { (void)w; }
 
 void bindToolHandlers(const MainWindow& w) {
   const std::shared_ptr<AppState> state = w.state;
@@ -243,8 +242,11 @@ void bindToolHandlers(const MainWindow& w) {
 void bindMenuHandlers(const MainWindow& w) {
   wxFrame* const frame = w.frame;
   wxScrolledWindow* const canvas = w.canvas;
+  // A forced close: there is no close handler to ask anything.
   frame->Bind(wxEVT_MENU, [frame](wxCommandEvent&) { frame->Close(true); }, wxID_EXIT);
+  // "&Open Image...", "&Load Graph..." and "&Save Graph..." attach here.
   frame->Bind(wxEVT_MENU, [canvas](wxCommandEvent&) { canvas->Refresh(false); }, menu_id::Close);
+  // "Portal Ranking..." and "Links..." attach here.
   frame->Bind(wxEVT_MENU, [frame](wxCommandEvent&) { showAbout(frame); }, wxID_ABOUT);
 }
 
