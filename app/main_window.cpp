@@ -15,6 +15,7 @@
 #include <wx/statusbr.h>
 
 #include "app/about_box.h"
+#include "app/optimize_commands.h"
 #include "engine/objectives.h"
 
 namespace korvane {
@@ -234,7 +235,17 @@ void bindCanvasHandlers(const MainWindow& w) { (void)w; }
 
 void bindToolHandlers(const MainWindow& w) {
   const std::shared_ptr<AppState> state = w.state;
+  wxScrolledWindow* const canvas = w.canvas;
+  const DataDict& dict = w.dict;
   wxChoice* const choice = w.objectiveChoice;
+  wxButton* const optimizeButton = getButton(ButtonName::OptButton, dict);
+  wxButton* const resetButton = getButton(ButtonName::ResetButton, dict);
+  optimizeButton->Bind(wxEVT_BUTTON, [state, canvas, dict](wxCommandEvent&) {
+    runOptimizer(canvas, state->graphVar, state->choiceVar, dict);
+  });
+  resetButton->Bind(wxEVT_BUTTON, [state, canvas, dict](wxCommandEvent&) {
+    resetGraph(canvas, state->graphVar, dict);
+  });
   choice->Bind(wxEVT_CHOICE,
                [state, choice](wxCommandEvent&) { selectObjective(state->choiceVar, choice); });
 }
