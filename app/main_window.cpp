@@ -17,6 +17,7 @@
 #include "app/about_box.h"
 #include "app/optimize_commands.h"
 #include "engine/objectives.h"
+#include "files/graph_commands.h"
 
 namespace korvane {
 namespace {
@@ -255,7 +256,16 @@ void bindMenuHandlers(const MainWindow& w) {
   wxScrolledWindow* const canvas = w.canvas;
   // A forced close: there is no close handler to ask anything.
   frame->Bind(wxEVT_MENU, [frame](wxCommandEvent&) { frame->Close(true); }, wxID_EXIT);
-  // "&Open Image...", "&Load Graph..." and "&Save Graph..." attach here.
+  // "&Open Image..." attaches here.
+  frame->Bind(
+      wxEVT_MENU,
+      [frame, canvas, state = w.state, dict = w.dict](wxCommandEvent&) {
+        openGraph(frame, canvas, state->graphVar, dict);
+      },
+      menu_id::LoadGraph);
+  frame->Bind(
+      wxEVT_MENU, [frame, state = w.state](wxCommandEvent&) { saveGraph(frame, state->graphVar); },
+      menu_id::SaveGraph);
   frame->Bind(wxEVT_MENU, [canvas](wxCommandEvent&) { canvas->Refresh(false); }, menu_id::Close);
   // "Portal Ranking..." and "Links..." attach here.
   frame->Bind(wxEVT_MENU, [frame](wxCommandEvent&) { showAbout(frame); }, wxID_ABOUT);
