@@ -11,7 +11,7 @@
 
 #include "engine/fields.h"
 #include "engine/generator.h"
-#include "engine/number_text.h"
+#include "engine/result_texts.h"
 #include "engine/search.h"
 
 namespace korvane {
@@ -19,11 +19,6 @@ namespace {
 
 void setText(TextName name, const std::string& text, const DataDict& dict) {
   getText(name, dict)->SetLabel(wxString::FromUTF8(text));
-}
-
-// Enemy over friendly AP; with no link both are 0 and the ratio is NaN.
-double apRatio(const ApStats& stats) {
-  return static_cast<double>(stats.enemyAp) / static_cast<double>(stats.friendlyAp);
 }
 
 }  // namespace
@@ -47,13 +42,13 @@ void runOptimizer(wxScrolledWindow* canvas, Var<PortalGraph>& graphVar, const Va
   // The old links go first, so every run plans from the portals alone.
   graphVar.set(clearLinks(graphVar.get()));
   graphVar.set(optimize(objective, initialGen, graphVar.get(), gain, iterations));
-  const ApStats stats = apStats(graphVar.get());
+  const ResultTexts texts = resultTexts(apStats(graphVar.get()));
 
-  setText(TextName::EAPText, std::to_string(stats.enemyAp), dict);
-  setText(TextName::FAPText, std::to_string(stats.friendlyAp), dict);
-  setText(TextName::FieldText, std::to_string(stats.fields), dict);
-  setText(TextName::LinkText, std::to_string(stats.links), dict);
-  setText(TextName::RatioText, doubleText(apRatio(stats)), dict);
+  setText(TextName::EAPText, texts.enemyAp, dict);
+  setText(TextName::FAPText, texts.friendlyAp, dict);
+  setText(TextName::FieldText, texts.fields, dict);
+  setText(TextName::LinkText, texts.links, dict);
+  setText(TextName::RatioText, texts.ratio, dict);
   canvas->Refresh(false);
 }
 

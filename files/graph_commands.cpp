@@ -17,9 +17,8 @@ wxString graphWildcardString() { return wxString::FromUTF8(wildcardString(graphW
 
 void showFailure(wxFrame* frame, const wxString& caption, const wxString& what,
                  const wxString& path, const GraphFileFailure& failure) {
-  wxString message = wxString::Format("%s \"%s\":\n", what, path);
-  if (failure.line > 0) message += wxString::Format("line %zu: ", failure.line);
-  message += wxString::FromUTF8(failure.reason) + ".";
+  const wxString message =
+      wxString::FromUTF8(failureText(what.utf8_string(), path.utf8_string(), failure));
   dialogs().showMessage(frame, message, caption, wxOK | wxICON_ERROR);
 }
 

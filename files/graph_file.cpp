@@ -25,11 +25,22 @@ std::optional<GraphFileFailure> unwritableName(const PortalGraph& graph) {
 std::variant<PortalGraph, GraphFileFailure> loadGraphFile(const std::string& path) {
   const auto bytes = readWholeFile(path);
   if (const auto* failure = std::get_if<IoFailure>(&bytes)) return GraphFileFailure{0, failure->reason};
-  const auto text = localeToUtf8(std::get<std::string>(bytes));
+  return graphFromFileBytes(std::get<std::string>(bytes));
+}
+
+std::variant<PortalGraph, GraphFileFailure> graphFromFileBytes(std::string_view bytes) {
+  const auto text = localeToUtf8(bytes);
   if (const auto* error = std::get_if<LineError>(&text)) return failureOf(*error);
   ReadResult read = readGraphFile(std::get<std::string>(text));
   if (const auto* error = std::get_if<LineError>(&read)) return failureOf(*error);
   return std::get<PortalGraph>(std::move(read));
+}
+
+std::string failureText(const std::string& what, const std::string& path,
+                        const GraphFileFailure& failure) {
+  std::string text = what + " \"" + path + "\":\n";
+  if (failure.line > 0) text += "line " + std::to_string(failure.line) + ": ";
+  return text + failure.reason + ".";
 }
 
 std::optional<GraphFileFailure> saveGraphFile(const std::string& path, const PortalGraph& graph) {
