@@ -18,6 +18,7 @@
 #include "app/optimize_commands.h"
 #include "engine/objectives.h"
 #include "files/graph_commands.h"
+#include "files/report_windows.h"
 
 namespace korvane {
 namespace {
@@ -267,7 +268,12 @@ void bindMenuHandlers(const MainWindow& w) {
       wxEVT_MENU, [frame, state = w.state](wxCommandEvent&) { saveGraph(frame, state->graphVar); },
       menu_id::SaveGraph);
   frame->Bind(wxEVT_MENU, [canvas](wxCommandEvent&) { canvas->Refresh(false); }, menu_id::Close);
-  // "Portal Ranking..." and "Links..." attach here.
+  frame->Bind(
+      wxEVT_MENU, [state = w.state](wxCommandEvent&) { showPortalRanking(state->graphVar); },
+      menu_id::PortalRanking);
+  frame->Bind(
+      wxEVT_MENU, [state = w.state](wxCommandEvent&) { showPortalLinks(state->graphVar); },
+      menu_id::PortalLinks);
   frame->Bind(wxEVT_MENU, [frame](wxCommandEvent&) { showAbout(frame); }, wxID_ABOUT);
 }
 

@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/button.h>
 #include <wx/frame.h>
-#include <wx/listctrl.h>
-#include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -16,63 +13,13 @@
 
 #include <clocale>
 #include <string>
-#include <utility>
 #include <vector>
 
-namespace korvane {
+#include "tests/gui/gui_fixture.h"
+#include "tests/gui/report_window_probe.h"
+
+namespace korvane::testing {
 namespace {
-
-// Runs what the event loop would: queued events, the deletion of closed
-// frames at idle time, and the X server's replies.
-void pumpEvents() {
-  for (int round = 0; round < 5; ++round) {
-    wxTheApp->ProcessPendingEvents();
-    wxYield();
-  }
-}
-
-bool isTopLevel(const wxWindow* window) {
-  for (const wxWindow* w : wxTopLevelWindows)
-    if (w == window) return true;
-  return false;
-}
-
-template <class W>
-W* findChild(wxWindow* parent) {
-  for (wxWindow* child : parent->GetChildren())
-    if (auto* found = dynamic_cast<W*>(child)) return found;
-  return nullptr;
-}
-
-template <class W>
-W* findInReport(wxFrame* frame) {
-  auto* panel = findChild<wxPanel>(frame);
-  return panel ? findChild<W>(panel) : nullptr;
-}
-
-void pressOk(wxFrame* frame) {
-  wxButton* ok = findInReport<wxButton>(frame);
-  ASSERT_NE(ok, nullptr);
-  wxCommandEvent event(wxEVT_BUTTON, ok->GetId());
-  event.SetEventObject(ok);
-  ok->ProcessWindowEvent(event);
-}
-
-using Rows = std::vector<std::pair<wxString, wxString>>;
-
-Rows rowsOf(wxFrame* frame) {
-  wxListCtrl* list = findInReport<wxListCtrl>(frame);
-  Rows rows;
-  if (!list) return rows;
-  for (long row = 0; row < list->GetItemCount(); ++row)
-    rows.emplace_back(list->GetItemText(row, 0), list->GetItemText(row, 1));
-  return rows;
-}
-
-wxString linksTextOf(wxFrame* frame) {
-  wxTextCtrl* text = findInReport<wxTextCtrl>(frame);
-  return text ? text->GetValue() : wxString("<no text control>");
-}
 
 PortalGraph named(const std::vector<std::string>& names, const std::vector<Link>& links) {
   std::vector<Portal> portals;
@@ -283,4 +230,4 @@ TEST_F(ReportWindowTest, EventLoopOutlivesTheMainFrameWhileAReportIsOpen) {
 }
 
 }  // namespace
-}  // namespace korvane
+}  // namespace korvane::testing
