@@ -10,7 +10,6 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
-#include <wx/strconv.h>
 #include <wx/textctrl.h>
 
 #include "engine/ranking.h"
@@ -29,8 +28,9 @@ const char* const rankingExplanation =
     "\n"
     "The most important portals are ranked the highest.";
 
-// Names are held in the locale's encoding, as they were typed.
-wxString fromLocale(const std::string& text) { return wxString(text.c_str(), wxConvLibc); }
+// Names are held as UTF-8 whatever the locale: the naming dialog stores them
+// so, and the graph file reader converts from the locale's character set.
+wxString fromUtf8(const std::string& text) { return wxString::FromUTF8(text); }
 
 wxFrame* newReportFrame(const wxString& title) {
   auto* frame = new wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
@@ -93,7 +93,7 @@ wxFrame* showPortalLinks(const Var<PortalGraph>& graphVar) {
 
   const PortalGraph graph = graphVar.get();
   text->Clear();
-  text->WriteText(fromLocale(portalLinksText(graph)));
+  text->WriteText(fromUtf8(portalLinksText(graph)));
 
   auto* column = new wxFlexGridSizer(2, 1, 5, 0);
   column->AddGrowableRow(0);
@@ -122,7 +122,7 @@ wxFrame* showPortalRanking(const Var<PortalGraph>& graphVar) {
   const std::vector<Portal> ranking = portalRanking(graph);
   for (std::size_t i = 0; i < ranking.size(); ++i) {
     const long row = list->InsertItem(static_cast<long>(i), wxString::Format("%zu", i + 1));
-    list->SetItem(row, 1, fromLocale(ranking[i].name));
+    list->SetItem(row, 1, fromUtf8(ranking[i].name));
   }
 
   auto* column = new wxFlexGridSizer(3, 1, 5, 0);

@@ -20,7 +20,7 @@ Rows rowsFor(const PortalGraph& g) {
   Rows rows;
   const std::vector<Portal> ranking = portalRanking(g);
   for (std::size_t i = 0; i < ranking.size(); ++i)
-    rows.emplace_back(wxString::Format("%zu", i + 1), wxString(ranking[i].name));
+    rows.emplace_back(wxString::Format("%zu", i + 1), wxString::FromUTF8(ranking[i].name));
   return rows;
 }
 
@@ -79,7 +79,7 @@ TEST_F(ReportMenuTest, WindowsOpenedBeforeOptimizeKeepTheOldPlan) {
   EXPECT_EQ(rowsOf(oldRanking), rowsFor(before));
   EXPECT_EQ(linksTextOf(oldLinks), "");
   EXPECT_EQ(rowsOf(newRanking), rowsFor(after));
-  EXPECT_EQ(linksTextOf(newLinks), wxString(portalLinksText(after)));
+  EXPECT_EQ(linksTextOf(newLinks), wxString::FromUTF8(portalLinksText(after)));
 }
 
 TEST_F(ReportMenuTest, ReportsStayOpenWhenTheMainFrameQuits) {

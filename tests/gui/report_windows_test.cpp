@@ -136,18 +136,18 @@ TEST_F(ReportWindowTest, RankingWindowRows) {
             (Rows{{"1", "C"}, {"2", "B"}, {"3", "A"}}));
 }
 
-// Names are held in the locale's encoding, as typed into the naming dialog;
-// both windows must show them as the same characters.
-TEST_F(ReportWindowTest, NamesShowInTheLocalesEncoding) {
+// Names are held as UTF-8 (as typed, or as read from a file in any locale);
+// both windows show the same characters even where the locale is plain ASCII.
+TEST_F(ReportWindowTest, NamesShowAsTypedWhateverTheLocale) {
   const std::string previous = std::setlocale(LC_CTYPE, nullptr);
-  ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
-  const wxString typed = wxString::FromUTF8("Fontaine d\xc3\xa9part \xe2\x86\x92 \xe6\xb8\xaf");
-  const std::string stored = typed.ToStdString(wxConvLibc);
-  ASSERT_FALSE(stored.empty());
-
-  const PortalGraph g = named({stored, "B"}, {{1, 2}});
-  EXPECT_EQ(rowsOf(ranking(g)), (Rows{{"1", "B"}, {"2", typed}}));
-  EXPECT_EQ(linksTextOf(links(g)), typed + " (1 keys max) -> B\nB (1 keys max) -> " + typed);
+  for (const char* locale : {"C", "C.UTF-8"}) {
+    ASSERT_NE(std::setlocale(LC_CTYPE, locale), nullptr) << locale;
+    const wxString typed = wxString::FromUTF8("Fontaine d\xc3\xa9part \xe2\x86\x92 \xe6\xb8\xaf");
+    const PortalGraph g = named({typed.utf8_string(), "B"}, {{1, 2}});
+    EXPECT_EQ(rowsOf(ranking(g)), (Rows{{"1", "B"}, {"2", typed}})) << locale;
+    EXPECT_EQ(linksTextOf(links(g)), typed + " (1 keys max) -> B\nB (1 keys max) -> " + typed)
+        << locale;
+  }
   std::setlocale(LC_CTYPE, previous.c_str());
 }
 
