@@ -58,7 +58,7 @@ TEST_F(ReportMenuTest, EachCommandOpensANewWindowOnTheCurrentGraph) {
   ASSERT_NE(links, nullptr);
   EXPECT_EQ(links->GetTitle(), "Portal Links");
   EXPECT_EQ(links->GetParent(), nullptr);
-  EXPECT_EQ(linksTextOf(links), wxString(portalLinksText(state().graphVar.get())));
+  EXPECT_EQ(linksTextOf(links), wxString::FromUTF8(portalLinksText(state().graphVar.get())));
 }
 
 TEST_F(ReportMenuTest, WindowsOpenedBeforeOptimizeKeepTheOldPlan) {
