@@ -10,6 +10,8 @@
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   std::setlocale(LC_CTYPE, "");
+  // Without an application object wx starts as a console app: no GTK, no display.
+  wxApp::SetInstance(new wxApp);
   if (!wxEntryStart(argc, argv)) {
     std::fprintf(stderr, "cannot start the GUI toolkit (is DISPLAY set?)\n");
     return 1;
