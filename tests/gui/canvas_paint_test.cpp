@@ -9,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+#include "app/canvas_handlers.h"
 #include "canvas_fixture.h"
 #include "pixels.h"
 
@@ -16,6 +17,7 @@ namespace korvane {
 namespace {
 
 using testing::hasColour;
+using testing::insideDot;
 using testing::isDark;
 using testing::isRed;
 using testing::isWhite;
@@ -102,13 +104,6 @@ TEST(CanvasPaint, LinksAreRedAndThreePixelsWide) {
       EXPECT_TRUE(isWhite(image, outside, along)) << outside << "," << along;
     }
   }
-}
-
-bool insideDot(const wxImage& image, wxPoint centre) {
-  for (int dy = -3; dy <= 3; ++dy)
-    for (int dx = -3; dx <= 3; ++dx)
-      if (dx * dx + dy * dy <= 9 && !isRed(image, centre.x + dx, centre.y + dy)) return false;
-  return true;
 }
 
 // The four pixels at distance d straight up, down, left and right of centre.
@@ -207,43 +202,48 @@ TEST(CanvasPaint, AnInvalidImageDrawsNothing) {
   EXPECT_TRUE(insideDot(image, {50, 30}));
 }
 
-TEST(CanvasPaint, AScrolledViewShowsImageCoordinatesShiftedByTheScrollOffset) {
+// A canvas scrolled by (500, 400) pixels over a blue map with a green square
+// at (550, 440) and a portal at (530, 420).
+class ScrolledCanvas : public ::testing::Test {
+ protected:
+  ScrolledCanvas() {
+    wxImage map = solidImage(1000, 800, blue);
+    map.SetRGB(wxRect(550, 440, 10, 10), 0, 255, 0);
+    window.state().imageVar.set(wxBitmap(map));
+    window.state().graphVar.set(graphOf({{"p", {530, 420}}}));
+    // Further than the view is large, so the buffer must follow the view.
+    window.window.canvas->Scroll(50, 40);
+  }
+
+  void expectShownAtTheScrollOffset(const wxImage& shown) {
+    ASSERT_TRUE(shown.IsOk());
+    EXPECT_TRUE(insideDot(shown, {30, 20}));
+    EXPECT_TRUE(hasColour(shown, 55, 45, green));
+    EXPECT_TRUE(hasColour(shown, 49, 45, blue));
+    EXPECT_TRUE(hasColour(shown, 2, 2, blue));
+  }
+
   testing::CanvasWindow window;
+};
+
+TEST_F(ScrolledCanvas, TheBufferedPaintDrawsTheViewInImageCoordinates) {
   wxScrolledWindow& canvas = *window.window.canvas;
-  // Scrolled further than the view is large, so the buffer must follow the view.
-  canvas.Scroll(50, 40);
   const wxRect view = viewRect(canvas);
   ASSERT_EQ(view.GetTopLeft(), wxPoint(500, 400));
   ASSERT_EQ(view.GetSize(), canvas.GetClientSize());
-
-  wxImage map = solidImage(1000, 800, blue);
-  map.SetRGB(wxRect(550, 440, 10, 10), 0, 255, 0);
-  const Var<MapImage> imageVar{wxBitmap(map)};
-  const Var<PortalGraph> graphVar(graphOf({{"p", {530, 420}}}));
-
   wxBitmap screen(view.width, view.height);
   {
     wxMemoryDC dc(screen);
     canvas.PrepareDC(dc);
-    paintBuffered(dc, view, wxBrush(canvas.GetBackgroundColour()), imageVar, graphVar);
+    paintBuffered(dc, view, wxBrush(canvas.GetBackgroundColour()), window.state().imageVar,
+                  window.state().graphVar);
   }
-  const wxImage shown = screen.ConvertToImage();
-  EXPECT_TRUE(insideDot(shown, {30, 20}));
-  EXPECT_TRUE(hasColour(shown, 55, 45, green));
-  EXPECT_TRUE(hasColour(shown, 49, 45, blue));
-  EXPECT_TRUE(hasColour(shown, 2, 2, blue));
+  expectShownAtTheScrollOffset(screen.ConvertToImage());
 }
 
-TEST(CanvasPaint, TheCanvasPaintHandlerPaintsWithoutFault) {
-  testing::CanvasWindow window;
-  window.window.canvas->Bind(wxEVT_PAINT, [&](wxPaintEvent&) {
-    onCanvasPaint(window.window.canvas, window.state().imageVar, window.state().graphVar);
-  });
-  window.state().imageVar.set(wxBitmap(solidImage(300, 300, blue)));
-  window.state().graphVar.set(graphOf({{"p", {130, 60}}, {"q", {10, 10}}}, {{1, 2}}));
-  window.window.canvas->Scroll(3, 2);
-  window.window.canvas->Refresh(false);
-  window.window.canvas->Update();
+TEST_F(ScrolledCanvas, TheCanvasShowsTheViewAfterAPaintByTheToolkit) {
+  bindCanvasHandlers(window.window);
+  expectShownAtTheScrollOffset(window.shownCanvas());
 }
 
 TEST(CanvasPaint, UndrawablePortalsAndTheirLinksAreLeftOut) {

@@ -1,14 +1,13 @@
 #include "app/map_image.h"
 
 #include <gtest/gtest.h>
-#include <wx/dcmemory.h>
 #include <wx/ffile.h>
 #include <wx/filedlg.h>
 
 #include <unistd.h>
 
 #include "answering_dialogs.h"
-#include "app/canvas_paint.h"
+#include "app/canvas_handlers.h"
 #include "canvas_fixture.h"
 #include "pixels.h"
 #include "temp_dir.h"
@@ -61,7 +60,10 @@ PortalGraph twoPortals() {
 
 class OpenImage : public ::testing::Test {
  protected:
-  OpenImage() { bindOpenImage(window.window, openImageId); }
+  OpenImage() {
+    bindCanvasHandlers(window.window);
+    bindOpenImage(window.window, openImageId);
+  }
 
   void chooseImageFile() {
     wxCommandEvent event(wxEVT_MENU, openImageId);
@@ -125,14 +127,9 @@ TEST_F(OpenImage, OpensEachOfferedFormatAndStartsAnEmptyGraph) {
     EXPECT_TRUE(isEmptyGraph(window.state().graphVar.get()));
     EXPECT_TRUE(dialogs.messages.empty());
 
-    // The map is what the canvas now paints (JPEG is lossy: near enough).
-    wxBitmap screen(50, 50);
-    {
-      wxMemoryDC dc(screen);
-      paintBuffered(dc, wxRect(0, 0, 50, 50), *wxWHITE_BRUSH, window.state().imageVar,
-                    window.state().graphVar);
-    }
-    const wxImage shown = screen.ConvertToImage();
+    // The map is what the canvas now shows (JPEG is lossy: near enough).
+    const wxImage shown = window.shownCanvas();
+    ASSERT_TRUE(shown.IsOk());
     EXPECT_NEAR(shown.GetRed(25, 25), 128, 8);
     EXPECT_NEAR(shown.GetGreen(25, 25), 128, 8);
     EXPECT_NEAR(shown.GetBlue(25, 25), 0, 8);

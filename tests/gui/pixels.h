@@ -21,6 +21,14 @@ inline bool hasColour(const wxImage& image, int x, int y, const wxColour& colour
          image.GetBlue(x, y) == colour.Blue();
 }
 
+// The disc of radius 3 around centre is all red: the inside of a portal dot.
+inline bool insideDot(const wxImage& image, wxPoint centre) {
+  for (int dy = -3; dy <= 3; ++dy)
+    for (int dx = -3; dx <= 3; ++dx)
+      if (dx * dx + dy * dy <= 9 && !isRed(image, centre.x + dx, centre.y + dy)) return false;
+  return true;
+}
+
 // A solid image of one colour, to open or to draw under the graph.
 inline wxImage solidImage(int width, int height, const wxColour& colour) {
   wxImage image(width, height);

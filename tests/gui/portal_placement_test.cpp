@@ -7,6 +7,7 @@
 #include "answering_dialogs.h"
 #include "app/canvas_handlers.h"
 #include "canvas_fixture.h"
+#include "pixels.h"
 
 namespace korvane {
 namespace {
@@ -73,6 +74,15 @@ TEST_F(PlacePortals, ClicksAddNamedPortalsAtImageCoordinates) {
   EXPECT_EQ(nodes[1].second.pos.x, 105.0f);
   EXPECT_EQ(nodes[1].second.pos.y, 47.0f);
   EXPECT_TRUE(storedLinks(graph()).empty());
+}
+
+TEST_F(PlacePortals, APortalIsDrawnWhereItWasClicked) {
+  click({30, 20});
+  canvas().Scroll(0, 0);
+  const wxImage shown = window.shownCanvas();
+  ASSERT_TRUE(shown.IsOk());
+  EXPECT_TRUE(testing::insideDot(shown, {130, 60}));
+  EXPECT_FALSE(testing::isRed(shown, 30, 20));
 }
 
 TEST_F(PlacePortals, TheDefaultNameCountsThePortalsOfTheGraph) {
