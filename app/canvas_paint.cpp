@@ -32,9 +32,8 @@ wxFont labelFont(const wxDC& dc) {
   if (!current.IsOk())
     return wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
                   wxEmptyString, wxFONTENCODING_DEFAULT);
-  return wxFont(current.GetPointSize(), wxFONTFAMILY_SWISS, current.GetStyle(),
-                current.GetWeight(), current.GetUnderlined(), current.GetFaceName(),
-                current.GetEncoding());
+  return wxFont(current.GetPointSize(), wxFONTFAMILY_SWISS, current.GetStyle(), current.GetWeight(),
+                current.GetUnderlined(), current.GetFaceName(), current.GetEncoding());
 }
 
 }  // namespace
@@ -147,8 +146,7 @@ void onCanvasPaint(wxScrolledWindow* canvas, const Var<MapImage>& imageVar,
                    const Var<PortalGraph>& graphVar) {
   wxPaintDC dc(canvas);
   canvas->PrepareDC(dc);
-  paintBuffered(dc, viewRect(*canvas), wxBrush(canvas->GetBackgroundColour()), imageVar,
-                graphVar);
+  paintBuffered(dc, viewRect(*canvas), wxBrush(canvas->GetBackgroundColour()), imageVar, graphVar);
 }
 
 void exportPng(const Var<MapImage>& imageVar, const Var<PortalGraph>& graphVar) {

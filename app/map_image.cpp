@@ -86,8 +86,7 @@ void openImage(wxFrame* frame, wxScrolledWindow* canvas, Var<MapImage>& imageVar
   // Cancelling keeps the portals placed so far.
   if (!path) return;
   if (!loadMapImage(canvas, imageVar, status, *path)) {
-    dialogs().showMessage(frame, unreadableImageMessage(*path), "Open image",
-                          wxOK | wxICON_ERROR);
+    dialogs().showMessage(frame, unreadableImageMessage(*path), "Open image", wxOK | wxICON_ERROR);
     return;
   }
   // Portals placed on the previous map mean nothing on the new one.
@@ -97,10 +96,8 @@ void openImage(wxFrame* frame, wxScrolledWindow* canvas, Var<MapImage>& imageVar
 void bindOpenImage(const MainWindow& window, int menuId) {
   window.frame->Bind(
       wxEVT_MENU,
-      [frame = window.frame, canvas = window.canvas, status = window.status,
-       state = window.state](wxCommandEvent&) {
-        openImage(frame, canvas, state->imageVar, state->graphVar, status);
-      },
+      [frame = window.frame, canvas = window.canvas, status = window.status, state = window.state](
+          wxCommandEvent&) { openImage(frame, canvas, state->imageVar, state->graphVar, status); },
       menuId);
 }
 

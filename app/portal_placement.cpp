@@ -11,9 +11,7 @@
 namespace korvane {
 namespace {
 
-wxString defaultPortalName(const PortalGraph& g) {
-  return "portal" + std::to_string(nodeCount(g));
-}
+wxString defaultPortalName(const PortalGraph& g) { return "portal" + std::to_string(nodeCount(g)); }
 
 }  // namespace
 
@@ -23,8 +21,8 @@ Vec pointToVec(wxPoint point) {
 
 void onCanvasClick(wxFrame* frame, wxScrolledWindow* canvas, Var<PortalGraph>& graphVar,
                    const DataDict& dict, wxPoint position) {
-  const wxString name = dialogs().textFromUser(frame, "Please enter a name for this portal",
-                                               "Name", defaultPortalName(graphVar.get()));
+  const wxString name = dialogs().textFromUser(frame, "Please enter a name for this portal", "Name",
+                                               defaultPortalName(graphVar.get()));
   if (!name.empty()) {
     getButton(ButtonName::OptButton, dict)->Enable(true);
     // The dialog is modal, so the graph read here is the one it was opened on.

@@ -91,8 +91,8 @@ TEST(CanvasPaint, NothingToDrawIsWhite) {
 
 TEST(CanvasPaint, LinksAreRedAndThreePixelsWide) {
   // A horizontal link at y = 20 and a vertical one at x = 20.
-  const PortalGraph graph = graphOf({{"a", {20, 20}}, {"b", {180, 20}}, {"c", {20, 90}}},
-                                    {{1, 2}, {1, 3}});
+  const PortalGraph graph =
+      graphOf({{"a", {20, 20}}, {"b", {180, 20}}, {"c", {20, 90}}}, {{1, 2}, {1, 3}});
   const wxImage image = paint(200, 100, graph);
   for (int along = 40; along <= 70; ++along) {
     for (int across = 19; across <= 21; ++across) {
@@ -118,8 +118,10 @@ TEST(CanvasPaint, PortalsWithoutLinksAreRedDotsWithTheDefaultOutline) {
   const wxImage image = paint(200, 100, graph);
   for (const wxPoint centre : {wxPoint(40, 40), wxPoint(120, 40)}) {
     EXPECT_TRUE(insideDot(image, centre)) << centre.x;
-    for (const wxPoint p : compass(centre, 5)) EXPECT_TRUE(isDark(image, p.x, p.y)) << p.x << "," << p.y;
-    for (const wxPoint p : compass(centre, 7)) EXPECT_TRUE(isWhite(image, p.x, p.y)) << p.x << "," << p.y;
+    for (const wxPoint p : compass(centre, 5))
+      EXPECT_TRUE(isDark(image, p.x, p.y)) << p.x << "," << p.y;
+    for (const wxPoint p : compass(centre, 7))
+      EXPECT_TRUE(isWhite(image, p.x, p.y)) << p.x << "," << p.y;
   }
 }
 
@@ -130,8 +132,10 @@ TEST(CanvasPaint, AfterALinkEveryPortalHasARedOutline) {
   const wxImage image = paint(200, 150, graph);
   for (const wxPoint centre : {wxPoint(40, 30), wxPoint(120, 30)}) {
     EXPECT_TRUE(insideDot(image, centre)) << centre.x;
-    for (const wxPoint p : compass(centre, 5)) EXPECT_TRUE(isRed(image, p.x, p.y)) << p.x << "," << p.y;
-    for (const wxPoint p : compass(centre, 8)) EXPECT_TRUE(isWhite(image, p.x, p.y)) << p.x << "," << p.y;
+    for (const wxPoint p : compass(centre, 5))
+      EXPECT_TRUE(isRed(image, p.x, p.y)) << p.x << "," << p.y;
+    for (const wxPoint p : compass(centre, 8))
+      EXPECT_TRUE(isWhite(image, p.x, p.y)) << p.x << "," << p.y;
   }
 }
 
@@ -250,8 +254,8 @@ TEST(CanvasPaint, UndrawablePortalsAndTheirLinksAreLeftOut) {
   for (const float bad : undrawable) {
     for (const Vec badPos : {Vec{bad, 50.0f}, Vec{50.0f, bad}, Vec{bad, bad}}) {
       // b is linked to both a and c, in both directions; a and c to each other.
-      const PortalGraph graph =
-          graphOf({{"a", {50, 50}}, {"b", badPos}, {"c", {150, 50}}}, {{1, 2}, {2, 3}, {3, 2}, {1, 3}});
+      const PortalGraph graph = graphOf({{"a", {50, 50}}, {"b", badPos}, {"c", {150, 50}}},
+                                        {{1, 2}, {2, 3}, {3, 2}, {1, 3}});
       EXPECT_EQ(linkElements(graph).size(), 1u);
       EXPECT_EQ(portalElements(graph).size(), 2u);
       const wxImage image = paint(200, 100, graph);

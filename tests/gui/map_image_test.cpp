@@ -34,16 +34,16 @@ TEST(ImageType, ChosenByTheLastDotOfThePathInAnyCase) {
     const char* path;
     wxBitmapType expected;
   } cases[] = {
-      {"/maps/area.png", wxBITMAP_TYPE_PNG},     {"/maps/AREA.PNG", wxBITMAP_TYPE_PNG},
-      {"/maps/area.PnG", wxBITMAP_TYPE_PNG},     {"area.jpeg", wxBITMAP_TYPE_JPEG},
-      {"area.JPG", wxBITMAP_TYPE_JPEG},          {"area.bmp", wxBITMAP_TYPE_BMP},
-      {"area.Gif", wxBITMAP_TYPE_GIF},           {"area.ico", wxBITMAP_TYPE_ICO},
-      {"area.icon", wxBITMAP_TYPE_ICON},         {"area.pcx", wxBITMAP_TYPE_PCX},
-      {"area.pict", wxBITMAP_TYPE_PICT},         {"area.pnm", wxBITMAP_TYPE_PNM},
-      {"area.tif", wxBITMAP_TYPE_TIF},           {"area.tiff", wxBITMAP_TYPE_TIF},
-      {"area.xbm", wxBITMAP_TYPE_XBM},           {"area.XPM", wxBITMAP_TYPE_XPM},
-      {"area.webp", wxBITMAP_TYPE_ANY},          {"area", wxBITMAP_TYPE_ANY},
-      {"/maps/v1.png/area", wxBITMAP_TYPE_ANY},  {"area.png.", wxBITMAP_TYPE_ANY},
+      {"/maps/area.png", wxBITMAP_TYPE_PNG},    {"/maps/AREA.PNG", wxBITMAP_TYPE_PNG},
+      {"/maps/area.PnG", wxBITMAP_TYPE_PNG},    {"area.jpeg", wxBITMAP_TYPE_JPEG},
+      {"area.JPG", wxBITMAP_TYPE_JPEG},         {"area.bmp", wxBITMAP_TYPE_BMP},
+      {"area.Gif", wxBITMAP_TYPE_GIF},          {"area.ico", wxBITMAP_TYPE_ICO},
+      {"area.icon", wxBITMAP_TYPE_ICON},        {"area.pcx", wxBITMAP_TYPE_PCX},
+      {"area.pict", wxBITMAP_TYPE_PICT},        {"area.pnm", wxBITMAP_TYPE_PNM},
+      {"area.tif", wxBITMAP_TYPE_TIF},          {"area.tiff", wxBITMAP_TYPE_TIF},
+      {"area.xbm", wxBITMAP_TYPE_XBM},          {"area.XPM", wxBITMAP_TYPE_XPM},
+      {"area.webp", wxBITMAP_TYPE_ANY},         {"area", wxBITMAP_TYPE_ANY},
+      {"/maps/v1.png/area", wxBITMAP_TYPE_ANY}, {"area.png.", wxBITMAP_TYPE_ANY},
   };
   for (const auto& c : cases) EXPECT_EQ(imageTypeForPath(c.path), c.expected) << c.path;
 }
@@ -54,9 +54,7 @@ TEST(ImageDialog, OffersTheImageTypes) {
             "BMP files (*.bmp)|*.bmp|JPG files (*.jpg)|*.jpg|GIF files (*.gif)|*.gif");
 }
 
-PortalGraph twoPortals() {
-  return insertPortals(emptyGraph(), {{"a", {10, 10}}, {"b", {20, 20}}});
-}
+PortalGraph twoPortals() { return insertPortals(emptyGraph(), {{"a", {10, 10}}, {"b", {20, 20}}}); }
 
 class OpenImage : public ::testing::Test {
  protected:
@@ -100,7 +98,7 @@ TEST_F(OpenImage, OpensEachOfferedFormatAndStartsAnEmptyGraph) {
     const char* name;
     wxBitmapType saveAs;
   } files[] = {
-      {"map.png", wxBITMAP_TYPE_PNG}, {"MAP.JPG", wxBITMAP_TYPE_JPEG},
+      {"map.png", wxBITMAP_TYPE_PNG},   {"MAP.JPG", wxBITMAP_TYPE_JPEG},
       {"map.jpeg", wxBITMAP_TYPE_JPEG}, {"Map.Bmp", wxBITMAP_TYPE_BMP},
       {"map.GIF", wxBITMAP_TYPE_GIF},
   };

@@ -123,16 +123,20 @@ TEST_F(PlacePortals, TheFirstNamedClickEnablesOptimize) {
 }
 
 TEST_F(PlacePortals, OtherPressesAndMouseEventsAddNothing) {
-  const auto pressWith = [](void (wxMouseEvent::*set)(bool)) {
+  const auto pressWith = [](auto hold) {
     wxMouseEvent event(wxEVT_LEFT_DOWN);
-    (event.*set)(true);
+    hold(event);
     return event;
   };
   const std::vector<wxMouseEvent> events = {
-      pressWith(&wxMouseEvent::SetAltDown),     pressWith(&wxMouseEvent::SetShiftDown),
-      pressWith(&wxMouseEvent::SetControlDown), wxMouseEvent(wxEVT_RIGHT_DOWN),
-      wxMouseEvent(wxEVT_MIDDLE_DOWN),          wxMouseEvent(wxEVT_LEFT_UP),
-      wxMouseEvent(wxEVT_LEFT_DCLICK),          wxMouseEvent(wxEVT_MOTION),
+      pressWith([](wxMouseEvent& e) { e.SetAltDown(true); }),
+      pressWith([](wxMouseEvent& e) { e.SetShiftDown(true); }),
+      pressWith([](wxMouseEvent& e) { e.SetControlDown(true); }),
+      wxMouseEvent(wxEVT_RIGHT_DOWN),
+      wxMouseEvent(wxEVT_MIDDLE_DOWN),
+      wxMouseEvent(wxEVT_LEFT_UP),
+      wxMouseEvent(wxEVT_LEFT_DCLICK),
+      wxMouseEvent(wxEVT_MOTION),
       wxMouseEvent(wxEVT_MOUSEWHEEL),
   };
   for (const wxMouseEvent& event : events) {
