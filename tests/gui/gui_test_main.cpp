@@ -10,8 +10,9 @@
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   std::setlocale(LC_CTYPE, "");
-  // Without an application object wx starts as a console app: no GTK, no display.
-  wxApp::SetInstance(new wxApp);
+  // Without an application object of its own, wxEntryStart would set up a
+  // console application and never start GTK.
+  wxApp::SetInstance(new wxApp());
   if (!wxEntryStart(argc, argv)) {
     std::fprintf(stderr, "cannot start the GUI toolkit (is DISPLAY set?)\n");
     return 1;
