@@ -15,6 +15,8 @@
 #include <wx/statusbr.h>
 
 #include "app/about_box.h"
+#include "app/canvas_handlers.h"
+#include "app/map_image.h"
 #include "app/optimize_commands.h"
 #include "engine/objectives.h"
 
@@ -230,9 +232,6 @@ wxMenuBar* createMenuBar(wxMenu* file, wxMenu* view, wxMenu* help) {
 // Each handler is bound to its source with exactly the cells and widgets it
 // is given; the lambdas keep the shared state alive as long as the widgets.
 
-// The map canvas's click handler, then its paint handler, attach here.
-void bindCanvasHandlers(const MainWindow& w) { (void)w; }
-
 void bindToolHandlers(const MainWindow& w) {
   const std::shared_ptr<AppState> state = w.state;
   wxScrolledWindow* const canvas = w.canvas;
@@ -255,7 +254,8 @@ void bindMenuHandlers(const MainWindow& w) {
   wxScrolledWindow* const canvas = w.canvas;
   // A forced close: there is no close handler to ask anything.
   frame->Bind(wxEVT_MENU, [frame](wxCommandEvent&) { frame->Close(true); }, wxID_EXIT);
-  // "&Open Image...", "&Load Graph..." and "&Save Graph..." attach here.
+  bindOpenImage(w, menu_id::OpenImage);
+  // "&Load Graph..." and "&Save Graph..." attach here.
   frame->Bind(wxEVT_MENU, [canvas](wxCommandEvent&) { canvas->Refresh(false); }, menu_id::Close);
   // "Portal Ranking..." and "Links..." attach here.
   frame->Bind(wxEVT_MENU, [frame](wxCommandEvent&) { showAbout(frame); }, wxID_ABOUT);

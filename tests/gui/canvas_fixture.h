@@ -3,15 +3,12 @@
 #include <memory>
 
 #include <wx/button.h>
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
-#include <wx/evtloop.h>
 #include <wx/frame.h>
-#include <wx/image.h>
 #include <wx/scrolwin.h>
 #include <wx/statusbr.h>
 
 #include "app/main_window.h"
+#include "screen_capture.h"
 
 namespace korvane::testing {
 
@@ -38,36 +35,12 @@ class CanvasWindow {
     window.canvas->SetVirtualSize(1000, 800);
   }
 
-  // What the canvas shows on the screen after its next paint by the toolkit.
-  wxImage shownCanvas() {
-    wxScrolledWindow* const canvas = window.canvas;
-    bool painted = false;
-    // Bound last, so it runs first and passes the event on.
-    const auto notice = [&painted](wxPaintEvent& event) {
-      painted = true;
-      event.Skip();
-    };
-    canvas->Bind(wxEVT_PAINT, notice);
-    canvas->Refresh(false);
-    wxGUIEventLoop loop;
-    wxEventLoopActivator active(&loop);
-    for (int i = 0; i < 500 && !painted; ++i) loop.DispatchTimeout(10);
-    canvas->Unbind(wxEVT_PAINT, notice);
-
-    const wxSize size = canvas->GetClientSize();
-    wxBitmap shot(size.x, size.y);
-    {
-      wxClientDC screen(canvas);
-      wxMemoryDC copy(shot);
-      copy.Blit(0, 0, size.x, size.y, &screen, 0, 0);
-    }
-    return painted ? shot.ConvertToImage() : wxImage();
-  }
   ~CanvasWindow() { delete window.frame; }
   CanvasWindow(const CanvasWindow&) = delete;
   CanvasWindow& operator=(const CanvasWindow&) = delete;
 
   AppState& state() { return *window.state; }
+  wxImage shownCanvas() { return testing::shownCanvas(window.canvas); }
 
   MainWindow window;
   wxButton* optimize = nullptr;
