@@ -30,6 +30,8 @@ class NodeMap {
  public:
   using RecordPtr = std::shared_ptr<const NodeRecord>;
 
+  NodeMap() = default;  // the empty map
+
   bool empty() const { return root_ == nullptr; }
   std::size_t size() const { return size_; }
 

@@ -1,0 +1,223 @@
+#include "engine/portal_graph.h"
+
+#include <algorithm>
+#include <bit>
+#include <string>
+#include <unordered_set>
+
+namespace korvane {
+namespace {
+
+std::string idText(NodeId v) { return std::to_string(v); }
+
+GraphError nodeError(NodeId v) { return GraphError("Node Exception, Node: " + idText(v)); }
+GraphError edgeError(NodeId v) { return GraphError("Edge Exception, Node: " + idText(v)); }
+GraphError matchError(NodeId v) { return GraphError("Match Exception, Node: " + idText(v)); }
+GraphError emptyGraphError() { return GraphError("Match Exception, Empty Graph"); }
+
+Adjacency without(const Adjacency& list, NodeId v) {
+  Adjacency out;
+  out.reserve(list.size());
+  for (NodeId e : list)
+    if (e != v) out.push_back(e);
+  return out;
+}
+
+bool contains(const Adjacency& list, NodeId v) {
+  return std::find(list.begin(), list.end(), v) != list.end();
+}
+
+// Puts v in front of the successor (or predecessor) list of w.
+NodeMap prependTo(const NodeMap& map, NodeId w, NodeId v, Adjacency NodeRecord::*list) {
+  const NodeRecord* record = map.find(w);
+  if (!record) throw edgeError(w);
+  auto changed = std::make_shared<NodeRecord>(*record);
+  Adjacency& entries = (*changed).*list;
+  entries.insert(entries.begin(), v);
+  return map.replace(w, std::move(changed));
+}
+
+// Removes every entry v from the successor (or predecessor) list of w.
+NodeMap eraseFrom(const NodeMap& map, NodeId w, NodeId v, Adjacency NodeRecord::*list) {
+  const NodeRecord* record = map.find(w);
+  if (!record || !contains((*record).*list, v)) return map;
+  auto changed = std::make_shared<NodeRecord>(*record);
+  std::erase((*changed).*list, v);
+  return map.replace(w, std::move(changed));
+}
+
+// The entries of list in order, each node once, at its first occurrence.
+Adjacency firstOccurrences(const Adjacency& list) {
+  Adjacency out;
+  out.reserve(list.size());
+  std::unordered_set<NodeId> seen;
+  for (NodeId e : list)
+    if (seen.insert(e).second) out.push_back(e);
+  return out;
+}
+
+bool samePosition(Vec a, Vec b) {
+  return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+         std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y);
+}
+
+}  // namespace
+
+PortalGraph emptyGraph() { return PortalGraph(); }
+
+bool isEmptyGraph(const PortalGraph& g) { return g.nodes().empty(); }
+
+std::size_t nodeCount(const PortalGraph& g) { return g.nodes().size(); }
+
+NodeId largestNodeId(const PortalGraph& g) {
+  if (isEmptyGraph(g)) throw emptyGraphError();
+  return g.nodes().largestId();
+}
+
+std::vector<std::pair<NodeId, Portal>> labelledNodes(const PortalGraph& g) {
+  std::vector<std::pair<NodeId, Portal>> out;
+  out.reserve(nodeCount(g));
+  g.nodes().forEach([&](NodeId id, const NodeRecord& r) { out.emplace_back(id, r.portal); });
+  return out;
+}
+
+std::vector<Link> storedLinks(const PortalGraph& g) {
+  std::vector<Link> out;
+  g.nodes().forEach([&](NodeId id, const NodeRecord& r) {
+    for (NodeId w : r.succ) out.push_back({id, w});
+  });
+  return out;
+}
+
+PortalGraph insertContext(const PortalGraph& g, const NodeContext& c) {
+  if (g.nodes().find(c.id)) throw nodeError(c.id);
+  NodeMap map = g.nodes().insert(c.id, std::make_shared<const NodeRecord>(
+                                           NodeRecord{c.pred, c.portal, c.succ}));
+  for (NodeId w : c.pred) map = prependTo(map, w, c.id, &NodeRecord::succ);
+  for (NodeId w : c.succ) map = prependTo(map, w, c.id, &NodeRecord::pred);
+  return PortalGraph(std::move(map));
+}
+
+std::pair<std::optional<NodeContext>, PortalGraph> decompose(const PortalGraph& g, NodeId v) {
+  auto [map, record] = g.nodes().remove(v);
+  if (!record) return {std::nullopt, g};
+  Adjacency pred = without(record->pred, v);
+  const Adjacency succ = without(record->succ, v);
+  for (NodeId w : succ) map = eraseFrom(map, w, v, &NodeRecord::pred);
+  for (NodeId w : pred) map = eraseFrom(map, w, v, &NodeRecord::succ);
+  return {NodeContext{std::move(pred), v, record->portal, record->succ}, PortalGraph(std::move(map))};
+}
+
+NodeContext nodeContext(const PortalGraph& g, NodeId v) {
+  const NodeRecord* record = findNode(g, v);
+  if (!record) throw matchError(v);
+  return NodeContext{without(record->pred, v), v, record->portal, record->succ};
+}
+
+std::pair<NodeContext, PortalGraph> decomposeRoot(const PortalGraph& g) {
+  if (isEmptyGraph(g)) throw emptyGraphError();
+  auto [context, rest] = decompose(g, g.nodes().rootId());
+  return {std::move(*context), std::move(rest)};
+}
+
+std::vector<NodeContext> rootDecomposition(const PortalGraph& g) {
+  std::vector<NodeContext> contexts;
+  contexts.reserve(nodeCount(g));
+  PortalGraph rest = g;
+  while (!isEmptyGraph(rest)) {
+    auto [context, smaller] = decomposeRoot(rest);
+    contexts.push_back(std::move(context));
+    rest = std::move(smaller);
+  }
+  return contexts;
+}
+
+PortalGraph insertLink(const PortalGraph& g, Link link) {
+  auto [context, rest] = decompose(g, link.source);
+  if (!context) throw matchError(link.source);
+  context->succ.insert(context->succ.begin(), link.target);
+  return insertContext(rest, *context);
+}
+
+PortalGraph insertLinks(const PortalGraph& g, const std::vector<Link>& links) {
+  PortalGraph out = g;
+  for (auto it = links.rbegin(); it != links.rend(); ++it) out = insertLink(out, *it);
+  return out;
+}
+
+PortalGraph deleteLink(const PortalGraph& g, Link link) {
+  auto [context, rest] = decompose(g, link.source);
+  if (!context) return g;
+  std::erase(context->succ, link.target);
+  return insertContext(rest, *context);
+}
+
+PortalGraph deleteLinks(const PortalGraph& g, const std::vector<Link>& links) {
+  PortalGraph out = g;
+  for (auto it = links.rbegin(); it != links.rend(); ++it) out = deleteLink(out, *it);
+  return out;
+}
+
+Adjacency incomingEntries(const NodeContext& c) {
+  Adjacency out = c.pred;
+  for (NodeId e : c.succ)
+    if (e == c.id) out.push_back(e);
+  return out;
+}
+
+Adjacency outgoingEntries(const NodeContext& c) {
+  Adjacency out = c.succ;
+  for (NodeId e : c.pred)
+    if (e == c.id) out.push_back(e);
+  return out;
+}
+
+const NodeRecord* findNode(const PortalGraph& g, NodeId v) { return g.nodes().find(v); }
+
+const Portal& portalOf(const PortalGraph& g, NodeId v) {
+  const NodeRecord* record = findNode(g, v);
+  if (!record) throw matchError(v);
+  return record->portal;
+}
+
+NodeId newNodeId(const PortalGraph& g) { return isEmptyGraph(g) ? 1 : largestNodeId(g) + 1; }
+
+PortalGraph insertPortals(const PortalGraph& g, const std::vector<Portal>& portals) {
+  PortalGraph out = g;
+  for (const Portal& q : portals) out = insertContext(out, NodeContext{{}, newNodeId(out), q, {}});
+  return out;
+}
+
+PortalGraph clearLinks(const PortalGraph& g) { return deleteLinks(g, storedLinks(g)); }
+
+bool nodeListsEqual(const Adjacency& a, const Adjacency& b) { return a == b; }
+
+PortalGraph symmetrizeStep(const NodeContext& c, const PortalGraph& h) {
+  Adjacency both = c.pred;
+  both.insert(both.end(), c.succ.begin(), c.succ.end());
+  const Adjacency ps = firstOccurrences(both);
+  return insertContext(h, NodeContext{ps, c.id, c.portal, ps});
+}
+
+PortalGraph undirectedView(const PortalGraph& g) {
+  return foldContexts([](const NodeContext& c, PortalGraph h) { return symmetrizeStep(c, h); },
+                      emptyGraph(), g);
+}
+
+std::string nodeMapShape(const PortalGraph& g) { return g.nodes().shapeText(); }
+
+bool identicalGraphs(const PortalGraph& a, const PortalGraph& b) {
+  if (nodeCount(a) != nodeCount(b) || nodeMapShape(a) != nodeMapShape(b)) return false;
+  std::vector<std::pair<NodeId, const NodeRecord*>> left;
+  a.nodes().forEach([&](NodeId id, const NodeRecord& r) { left.emplace_back(id, &r); });
+  std::size_t i = 0;
+  bool same = true;
+  b.nodes().forEach([&](NodeId id, const NodeRecord& r) {
+    const auto& [otherId, other] = left[i++];
+    same = same && id == otherId && r.pred == other->pred && r.succ == other->succ &&
+           r.portal.name == other->portal.name && samePosition(r.portal.pos, other->portal.pos);
+  });
+  return same;
+}
+
+}  // namespace korvane
