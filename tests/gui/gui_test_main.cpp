@@ -10,6 +10,9 @@
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   std::setlocale(LC_CTYPE, "");
+  // A GUI application object, so that wxEntryStart opens the display;
+  // without one it starts a console application and windows cannot be made.
+  wxApp::SetInstance(new wxApp());
   if (!wxEntryStart(argc, argv)) {
     std::fprintf(stderr, "cannot start the GUI toolkit (is DISPLAY set?)\n");
     return 1;
