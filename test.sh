@@ -12,14 +12,17 @@ run_suite() {  # run_suite BUILD_DIR
 echo "== normal build"
 korvane_build build
 run_suite build
-./build/bench/korvane_bench --benchmark_min_time=0.001 >/dev/null 2>&1 || {
-  echo "benchmarks failed"; ./build/bench/korvane_bench --benchmark_min_time=0.001; exit 1; }
+if [ -x build/bench/korvane_bench ]; then
+  echo "== benchmarks, each once briefly so that they cannot rot"
+  ./build/bench/korvane_bench --benchmark_min_time=0 >build/bench-smoke.log 2>&1 || {
+    cat build/bench-smoke.log; echo "benchmarks failed"; exit 1; }
+fi
 
 echo "== sanitizer build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-korvane_build build-asan -DKORVANE_SANITIZE=ON -DKORVANE_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+korvane_build build-asan -DKORVANE_SANITIZE=ON -DKORVANE_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_suite build-asan
 
 if [ -x scripts/fuzz.sh ] && command -v clang++ >/dev/null; then

@@ -30,11 +30,13 @@ class BigUnsigned {
     if (carry) limbs_.push_back(static_cast<std::uint32_t>(carry));
   }
   void multiplyPow10(int k) {
+    for (; k >= 9; k -= 9) multiply(1000000000u);
     for (; k > 0; --k) multiply(10);
   }
   void shiftLeft(int bits) {
-    for (; bits >= 16; bits -= 16) multiply(1u << 16);
-    if (bits > 0) multiply(1u << bits);
+    if (limbs_.empty()) return;
+    limbs_.insert(limbs_.begin(), static_cast<std::size_t>(bits / 32), 0u);
+    if (bits % 32) multiply(1u << (bits % 32));
   }
   friend int compare(const BigUnsigned& a, const BigUnsigned& b) {
     if (a.limbs_.size() != b.limbs_.size()) return a.limbs_.size() < b.limbs_.size() ? -1 : 1;

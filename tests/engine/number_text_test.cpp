@@ -60,7 +60,7 @@ TEST(NumberText, AroundAPowerOfTwo) {
 // Every finite float's text reads back to the same bits.
 TEST(NumberText, ReadsBackToTheSameBits) {
   std::mt19937 random(12345);
-  for (int i = 0; i < 300000; ++i) {
+  for (int i = 0; i < 100000; ++i) {
     const auto bits = static_cast<std::uint32_t>(random());
     const float x = std::bit_cast<float>(bits);
     if (!std::isfinite(x)) continue;

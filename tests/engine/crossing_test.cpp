@@ -1,0 +1,89 @@
+#include "engine/crossing.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace korvane {
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+struct CrossCase {
+  std::string what;
+  Vec p1, p2, p3, p4;
+  bool crosses;
+};
+
+const std::vector<CrossCase>& crossCases() {
+  static const std::vector<CrossCase> cases = {
+      {"diagonals, d = -200", {0, 0}, {10, 10}, {0, 10}, {10, 0}, true},
+      {"diagonals, d = 32", {0, 0}, {4, 4}, {4, 0}, {0, 4}, true},
+      {"shared end point, u = 0", {0, 0}, {10, 0}, {10, 0}, {10, 10}, false},
+      {"T-junction, u = 0", {0, 0}, {10, 0}, {5, 0}, {5, 5}, false},
+      {"T-junction, u = 1", {0, 0}, {10, 0}, {5, -5}, {5, 0}, false},
+      {"T-junction on the candidate's end, t = 1", {0, 0}, {5, 0}, {5, -5}, {5, 5}, false},
+      {"collinear overlap", {0, 0}, {10, 0}, {5, 0}, {15, 0}, false},
+      {"parallel", {0, 0}, {10, 0}, {0, 1}, {10, 1}, false},
+      {"lines meet outside the candidate, t = 2.5", {0, 0}, {1, 1}, {5, 0}, {0, 5}, false},
+      {"candidate of zero length", {3, 3}, {3, 3}, {0, 10}, {10, 0}, false},
+      {"link from a portal to itself", {0, 0}, {10, 10}, {5, 5}, {5, 5}, false},
+      {"the candidate itself", {0, 0}, {10, 10}, {0, 0}, {10, 10}, false},
+      {"the candidate reversed", {0, 0}, {10, 10}, {10, 10}, {0, 0}, false},
+      {"same destination, integer coordinates", {0, 0}, {10, 10}, {10, 0}, {10, 10}, false},
+      {"NaN in P1", {kNaN, 0}, {10, 10}, {0, 10}, {10, 0}, false},
+      {"NaN in P2", {0, 0}, {10, kNaN}, {0, 10}, {10, 0}, false},
+      {"NaN in P3", {0, 0}, {10, 10}, {kNaN, 10}, {10, 0}, false},
+      {"NaN in P4", {0, 0}, {10, 10}, {0, 10}, {10, kNaN}, false},
+      // Same destination with fractional coordinates: exactly u = t = 1, but
+      // each rounded step leaves both just below 1. Contracted (fused
+      // multiply-add) arithmetic gives false here, so this row also guards
+      // against the compiler fusing the products.
+      {"same destination, rounding says crossed", {3.6f, 61.8f}, {81.3f, 5.4f}, {25.3f, 84.9f}, {81.3f, 5.4f}, true},
+      {"same destination, rounding says clear", {33.4f, 58.5f}, {13.7f, 23.6f}, {88.3f, 66.3f}, {13.7f, 23.6f}, false},
+      {"same destination, rounding says crossed (2)", {91.8f, 40.6f}, {59.5f, 77.0f}, {32.2f, 60.7f}, {59.5f, 77.0f}, true},
+  };
+  return cases;
+}
+
+TEST(SegmentsCross, StrictSinglePrecisionTest) {
+  for (const auto& c : crossCases()) {
+    EXPECT_EQ(segmentsCross(c.p1, c.p2, c.p3, c.p4), c.crosses) << c.what;
+    const std::pair<Portal, Portal> first{{"a", c.p1}, {"b", c.p2}};
+    const std::pair<Portal, Portal> second{{"s", c.p3}, {"d", c.p4}};
+    EXPECT_EQ(segmentsCross(first, second), c.crosses) << c.what << " (portal pairs)";
+  }
+}
+
+PortalGraph withPositions(const std::vector<Vec>& positions) {
+  std::vector<Portal> portals;
+  for (Vec p : positions) portals.push_back({"p", p});
+  return insertPortals(emptyGraph(), portals);
+}
+
+TEST(CrossesExisting, ScansEveryStoredLink) {
+  // 1 and 2 on one diagonal of a square, 3 and 4 on the other, 5 far off.
+  const PortalGraph square = withPositions({{0, 0}, {10, 10}, {0, 10}, {10, 0}, {50, 50}});
+  EXPECT_FALSE(crossesExisting(square, 1, 2)) << "no links";
+  EXPECT_TRUE(crossesExisting(insertLink(square, {3, 4}), 1, 2));
+  EXPECT_TRUE(crossesExisting(insertLinks(square, {{3, 5}, {5, 4}, {4, 3}}), 1, 2)) << "crossing link last";
+  EXPECT_FALSE(crossesExisting(insertLinks(square, {{3, 5}, {4, 5}}), 1, 2));
+  EXPECT_FALSE(crossesExisting(insertLink(square, {1, 2}), 1, 2)) << "the same link";
+  EXPECT_FALSE(crossesExisting(insertLink(square, {2, 1}), 1, 2)) << "the reverse link";
+  EXPECT_FALSE(crossesExisting(insertLinks(square, {{1, 3}, {3, 2}, {1, 4}, {4, 2}}), 1, 2))
+      << "links sharing an end, integer coordinates";
+}
+
+TEST(CrossesExisting, SharedDestinationIsDecidedByRounding) {
+  // A link into the candidate's target counts as crossed when rounding
+  // leaves u and t below 1; with the roles of a and b swapped the shared
+  // portal is the candidate's source, a numerator is exactly 0, and it does not.
+  const PortalGraph g = insertLink(withPositions({{3.6f, 61.8f}, {81.3f, 5.4f}, {25.3f, 84.9f}}), {3, 2});
+  EXPECT_TRUE(crossesExisting(g, 1, 2));
+  EXPECT_FALSE(crossesExisting(g, 2, 1));
+}
+
+}  // namespace
+}  // namespace korvane
