@@ -18,6 +18,17 @@ namespace korvane {
 
 using MapImage = std::optional<wxBitmap>;
 
+// Identifiers of the menu items without a stock identifier, counted up from
+// wxID_HIGHEST + 1 in the order the items are created.
+namespace menu_id {
+inline constexpr int OpenImage = wxID_HIGHEST + 1;
+inline constexpr int LoadGraph = wxID_HIGHEST + 2;
+inline constexpr int SaveGraph = wxID_HIGHEST + 3;
+inline constexpr int Close = wxID_HIGHEST + 4;
+inline constexpr int PortalRanking = wxID_HIGHEST + 5;
+inline constexpr int PortalLinks = wxID_HIGHEST + 6;
+}  // namespace menu_id
+
 // The three state cells, created in this order by guiMain.
 struct AppState {
   Var<MapImage> imageVar{std::nullopt};
@@ -38,5 +49,8 @@ struct MainWindow {
 
 // Builds and shows the main window.
 MainWindow guiMain();
+
+// The objective choice's handler: stores the selected index, nothing else.
+void selectObjective(Var<int>& choiceVar, const wxChoice* choice);
 
 }  // namespace korvane

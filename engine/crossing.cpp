@@ -4,31 +4,6 @@
 
 namespace korvane {
 
-// Every line below rounds to single precision before the next one uses it, and
-// the operand order of each difference is fixed: the search's choice of links
-// depends on these exact bits (the build forbids fused multiply-add).
-bool segmentsCross(Vec p1, Vec p2, Vec p3, Vec p4) {
-  const float x1 = p1.x, y1 = p1.y, x2 = p2.x, y2 = p2.y;
-  const float x3 = p3.x, y3 = p3.y, x4 = p4.x, y4 = p4.y;
-
-  const float dx12 = x2 - x1;
-  const float dy12 = y2 - y1;
-  const float dx34 = x4 - x3;
-  const float dy34 = y4 - y3;
-  const float dx13 = x3 - x1;
-  const float dy13 = y3 - y1;
-
-  const float d = dx12 * dy34 - dy12 * dx34;
-  if (d == 0.0f) return false;  // parallel or collinear, overlap included
-
-  // Ordered comparisons: a NaN fails each bound.
-  const float u = (dx13 * dy12 - dy13 * dx12) / d;
-  if (!(0.0f < u && u < 1.0f)) return false;
-
-  const float t = (dx13 * dy34 - dy13 * dx34) / d;
-  return 0.0f < t && t < 1.0f;
-}
-
 bool segmentsCross(const std::pair<Portal, Portal>& first, const std::pair<Portal, Portal>& second) {
   return segmentsCross(first.first.pos, first.second.pos, second.first.pos, second.second.pos);
 }

@@ -60,13 +60,11 @@ struct Move {
 };
 
 // The random move on the working copy, draw for draw as on a graph.
-Move mutate(Generator& gen, PlanState& s) {
-  const std::int64_t n = s.portals();
+Move mutate(Generator& gen, PlanState& s, const RangeDraw& drawPortal) {
   Move move{};
   for (;;) {
-    const auto [a, afterA] = drawInRange(1, n, gen);
-    const auto [b, afterB] = drawInRange(1, n, afterA);
-    gen = afterB;
+    const NodeId a = drawPortal(gen);
+    const NodeId b = drawPortal(gen);
     if (a == b) continue;
     if (s.stores({a, b}) || s.stores({b, a})) {
       const Link linked = s.stores({a, b}) ? Link{a, b} : Link{b, a};
@@ -103,10 +101,11 @@ std::optional<PortalGraph> optimizeFast(Objective objective, Generator gen, cons
   auto state = PlanState::from(g);
   if (!state) return std::nullopt;
 
+  const RangeDraw drawPortal(1, state->portals());
   PortalGraph current = g;
   float currentScore = score(*kind, gain, *state);
   for (std::int64_t i = 0; i < iterations; ++i) {
-    const Move move = mutate(gen, *state);
+    const Move move = mutate(gen, *state, drawPortal);
     const float candidateScore = score(*kind, gain, *state);
     if (candidateScore < currentScore) {
       currentScore = candidateScore;

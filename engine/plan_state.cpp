@@ -7,15 +7,12 @@
 namespace korvane {
 
 std::optional<PlanState> PlanState::from(const PortalGraph& g) {
-  PlanState state;
   const auto nodes = labelledNodes(g);
-  state.positions_.push_back({});
+  PlanState state(nodes.size());
   for (const auto& [id, portal] : nodes) {
     if (id != static_cast<NodeId>(state.positions_.size())) return std::nullopt;
     state.positions_.push_back(portal.pos);
   }
-  state.neighbours_.resize(state.positions_.size());
-  state.fieldsAt_.resize(state.positions_.size());
   for (const Link& link : storedLinks(g)) {
     if (link.source == link.target || state.adjacent(link.source, link.target)) return std::nullopt;
     state.add(link);
@@ -23,18 +20,23 @@ std::optional<PlanState> PlanState::from(const PortalGraph& g) {
   return state;
 }
 
-bool PlanState::crosses(NodeId a, NodeId b) const {
+bool PlanState::crosses(NodeId a, NodeId b) {
+  const Link known = witness_.get(a, b);
+  if (known.source != 0 && stores(known)) return true;
   const Vec p1 = positions_[a];
   const Vec p2 = positions_[b];
-  return std::any_of(links_.begin(), links_.end(), [&](const Link& l) {
-    return segmentsCross(p1, p2, positions_[l.source], positions_[l.target]);
+  const auto found = std::find_if(links_.begin(), links_.end(), [&](const StoredLink& l) {
+    return segmentsCross(p1, p2, l.from, l.to);
   });
+  if (found == links_.end()) return false;
+  witness_.set(a, b, found->link);
+  return true;
 }
 
 void PlanState::countFieldsOn(NodeId a, NodeId b, int delta) {
-  const auto& shorter = neighbours_[a].size() <= neighbours_[b].size() ? neighbours_[a] : neighbours_[b];
-  const NodeId other = &shorter == &neighbours_[a] ? b : a;
-  for (NodeId c : shorter) {
+  const bool fromA = neighbours_[a].size() <= neighbours_[b].size();
+  const NodeId other = fromA ? b : a;
+  for (NodeId c : neighbours_[fromA ? a : b]) {
     if (c == other || !adjacent(c, other)) continue;
     fieldsAt_[a] += delta;
     fieldsAt_[b] += delta;
@@ -45,17 +47,25 @@ void PlanState::countFieldsOn(NodeId a, NodeId b, int delta) {
 
 void PlanState::add(Link link) {
   countFieldsOn(link.source, link.target, +1);
-  stored_.insert(key(link));
-  links_.push_back(link);
+  slot_.set(link.source, link.target, static_cast<std::int32_t>(links_.size()));
+  links_.push_back({positions_[link.source], positions_[link.target], link});
   neighbours_[link.source].push_back(link.target);
   neighbours_[link.target].push_back(link.source);
 }
 
 void PlanState::remove(Link link) {
-  stored_.erase(key(link));
-  std::erase(links_, link);
-  std::erase(neighbours_[link.source], link.target);
-  std::erase(neighbours_[link.target], link.source);
+  const std::int32_t slot = slot_.get(link.source, link.target);
+  const StoredLink last = links_.back();
+  links_[static_cast<std::size_t>(slot)] = last;
+  slot_.set(last.link.source, last.link.target, slot);
+  links_.pop_back();
+  slot_.set(link.source, link.target, kAbsent);
+  const auto unlink = [](std::vector<NodeId>& list, NodeId v) {
+    *std::find(list.begin(), list.end(), v) = list.back();
+    list.pop_back();
+  };
+  unlink(neighbours_[link.source], link.target);
+  unlink(neighbours_[link.target], link.source);
   countFieldsOn(link.source, link.target, -1);
 }
 

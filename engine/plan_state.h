@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
+#include "engine/pair_table.h"
 #include "engine/portal_graph.h"
 
 namespace korvane {
@@ -24,28 +24,36 @@ class PlanState {
   std::int64_t degree(NodeId v) const { return static_cast<std::int64_t>(neighbours_[v].size()); }
   std::int64_t fieldsAt(NodeId v) const { return fieldsAt_[v]; }
 
-  bool stores(Link link) const { return stored_.count(key(link)) != 0; }
-  // Whether the segment a-b crosses a stored link, with the exact test.
-  bool crosses(NodeId a, NodeId b) const;
+  bool stores(Link link) const { return slot_.get(link.source, link.target) != kAbsent; }
+  // Whether the segment a-b crosses a stored link, with the exact test. A
+  // link found crossing a-b is remembered: while it stays stored the answer
+  // stays true, whatever else changes.
+  bool crosses(NodeId a, NodeId b);
 
   void add(Link link);
   void remove(Link link);
 
  private:
-  PlanState() = default;
-  std::uint64_t key(Link link) const {
-    return static_cast<std::uint64_t>(link.source) * static_cast<std::uint64_t>(positions_.size()) +
-           static_cast<std::uint64_t>(link.target);
-  }
+  static constexpr std::int32_t kAbsent = -1;
+  explicit PlanState(std::size_t portals)
+      : neighbours_(portals + 1), fieldsAt_(portals + 1), slot_(portals, kAbsent),
+        witness_(portals, Link{0, 0}) {}
+
   bool adjacent(NodeId a, NodeId b) const { return stores({a, b}) || stores({b, a}); }
   // Adds delta to the fields at a, b and every common neighbour.
   void countFieldsOn(NodeId a, NodeId b, int delta);
 
-  std::vector<Vec> positions_;  // index 0 unused
+  std::vector<Vec> positions_{Vec{}};  // index 0 unused
   std::vector<std::vector<NodeId>> neighbours_;
   std::vector<std::int64_t> fieldsAt_;
-  std::vector<Link> links_;
-  std::unordered_set<std::uint64_t> stored_;
+  struct StoredLink {
+    Vec from;
+    Vec to;
+    Link link;
+  };
+  std::vector<StoredLink> links_;  // in no particular order
+  PairTable<std::int32_t> slot_;   // where a stored link stands in links_
+  PairTable<Link> witness_;        // a link known to cross the pair
   std::int64_t fields_ = 0;
 };
 

@@ -10,8 +10,8 @@
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   std::setlocale(LC_CTYPE, "");
-  // A GUI application object, so that wxEntryStart opens the display;
-  // without one it starts a console application and windows cannot be made.
+  // Without an application object of its own, wxEntryStart would set up a
+  // console application and never start GTK.
   wxApp::SetInstance(new wxApp());
   if (!wxEntryStart(argc, argv)) {
     std::fprintf(stderr, "cannot start the GUI toolkit (is DISPLAY set?)\n");

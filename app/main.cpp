@@ -1,0 +1,34 @@
+// The process entry: hands the command line to the toolkit, whose start-up
+// builds the main window.
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/init.h>
+
+#include <clocale>
+#include <cstdlib>
+
+#include "app/main_window.h"
+
+namespace {
+
+class KorvaneApp final : public wxApp {
+ public:
+  bool OnInit() override {
+    wxInitAllImageHandlers();
+    korvane::guiMain();
+    return true;
+  }
+};
+
+}  // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(KorvaneApp);
+
+int main(int argc, char** argv) {
+  // Graph files are read and written in the user's character set.
+  std::setlocale(LC_CTYPE, "");
+  // When the toolkit cannot start (no display), wxEntry has already written
+  // the toolkit's reason to stderr; the exit status must show the failure too.
+  const int status = wxEntry(argc, argv);
+  return status == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+}

@@ -1,0 +1,63 @@
+#include "files/codec/dot_string.h"
+
+namespace korvane {
+
+std::string escapeDotString(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string unescapeDotString(std::string_view escaped) {
+  std::string out;
+  out.reserve(escaped.size());
+  for (std::size_t i = 0; i < escaped.size(); ++i) {
+    const char c = escaped[i];
+    if (c != '\\' || i + 1 == escaped.size()) {
+      out += c;
+      continue;
+    }
+    const char next = escaped[++i];
+    if (next == '"' || next == '\\') {
+      out += next;
+    } else if (next == 'n') {
+      out += '\n';
+    } else {
+      out += c;
+      out += next;
+    }
+  }
+  return out;
+}
+
+std::size_t closingQuote(std::string_view line, std::size_t start) {
+  for (std::size_t i = start; i < line.size(); ++i) {
+    if (line[i] == '\\')
+      ++i;
+    else if (line[i] == '"')
+      return i;
+  }
+  return std::string_view::npos;
+}
+
+bool hasArrowOutsideQuotes(std::string_view line) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '"') {
+      i = closingQuote(line, i + 1);
+      if (i == std::string_view::npos) return false;
+    } else if (line.compare(i, 2, "->") == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace korvane

@@ -1,0 +1,106 @@
+#pragma once
+
+// Helpers for tests that drive the real main window: build it with guiMain,
+// raise events as the toolkit would, and destroy it after the test.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/stattext.h>
+#include <wx/weakref.h>
+
+#include <vector>
+
+#include "app/main_window.h"
+#include "engine/portal.h"
+#include "engine/portal_graph.h"
+
+namespace korvane::testing {
+
+// Runs what the event loop would run: queued events, idle-time deletions of
+// closed frames, and the X server's replies (sizes, paints).
+inline void pumpEvents() {
+  for (int round = 0; round < 5; ++round) {
+    wxTheApp->ProcessPendingEvents();
+    wxYield();
+  }
+}
+
+// Delivers a command event to its window as the toolkit does on a press,
+// a selection or a menu command.
+inline void sendCommand(wxWindow* target, wxEventType type, int id) {
+  wxCommandEvent event(type, id);
+  event.SetEventObject(target);
+  target->ProcessWindowEvent(event);
+}
+
+inline void pressButton(wxButton* button) {
+  sendCommand(button, wxEVT_BUTTON, button->GetId());
+}
+
+inline void chooseMenuItem(wxFrame* frame, int id) { sendCommand(frame, wxEVT_MENU, id); }
+
+// Selects entry `index` as the user would and raises the selection event.
+inline void selectEntry(wxChoice* choice, int index) {
+  choice->SetSelection(index);
+  wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+  event.SetEventObject(choice);
+  event.SetInt(index);
+  choice->ProcessWindowEvent(event);
+}
+
+// The static texts among the children of `parent`, in creation order.
+inline std::vector<wxStaticText*> staticTexts(wxWindow* parent) {
+  std::vector<wxStaticText*> texts;
+  for (wxWindow* child : parent->GetChildren())
+    if (auto* text = dynamic_cast<wxStaticText*>(child)) texts.push_back(text);
+  return texts;
+}
+
+// The first child of `parent` of class W, or nullptr.
+template <class W>
+W* findChild(wxWindow* parent) {
+  for (wxWindow* child : parent->GetChildren())
+    if (auto* found = dynamic_cast<W*>(child)) return found;
+  return nullptr;
+}
+
+// The child static text with exactly this label, or nullptr.
+inline wxStaticText* findLabel(wxWindow* parent, const wxString& label) {
+  for (wxStaticText* text : staticTexts(parent))
+    if (text->GetLabel() == label) return text;
+  return nullptr;
+}
+
+// Puts portals into graphVar and enables "Optimize!", as placing them by
+// clicks on the map does.
+inline void placePortals(const MainWindow& window, const std::vector<Portal>& portals) {
+  window.state->graphVar.set(insertPortals(window.state->graphVar.get(), portals));
+  getButton(ButtonName::OptButton, window.dict)->Enable(true);
+}
+
+// A fresh main window for each test, destroyed afterwards unless the test
+// closed it itself.
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = guiMain();
+    frame = window.frame;
+    pumpEvents();
+  }
+
+  void TearDown() override {
+    if (frame) frame->Destroy();
+    pumpEvents();
+  }
+
+  AppState& state() { return *window.state; }
+  wxStaticText* text(TextName name) { return getText(name, window.dict); }
+  wxButton* button(ButtonName name) { return getButton(name, window.dict); }
+
+  MainWindow window;
+  wxWeakRef<wxFrame> frame;  // null once the frame is gone
+};
+
+}  // namespace korvane::testing
