@@ -15,6 +15,7 @@
 #include <wx/statusbr.h>
 
 #include "app/about_box.h"
+#include "app/icon.h"
 #include "app/optimize_commands.h"
 #include "engine/objectives.h"
 #include "files/graph_commands.h"
@@ -281,7 +282,7 @@ MainWindow guiMain() {
   MainWindow w;
   w.frame = createFrame();
 
-  // ---- icon: the frame's icon is looked for and set here ----
+  applyIcon(w.frame);
 
   w.state = std::make_shared<AppState>();
   w.canvas = createCanvas(w.frame);

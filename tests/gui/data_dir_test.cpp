@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/icon_dirs_fixture.h"
+#include "tests/gui/icon_dirs_fixture.h"
 
 namespace korvane {
 namespace {

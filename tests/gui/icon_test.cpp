@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/icon_dirs_fixture.h"
+#include "app/main_window.h"
+#include "tests/gui/gui_fixture.h"
+#include "tests/gui/icon_dirs_fixture.h"
 
 namespace korvane {
 namespace {
@@ -104,6 +106,23 @@ TEST_F(IconStep, NoIconOrNoImageLeavesTheDefaultSilently) {
     EXPECT_TRUE(frame->GetIcons().IsEmpty());
     EXPECT_TRUE(reports.logged().empty());
     EXPECT_TRUE(Reports::asserts().empty());
+  }
+}
+
+TEST_F(IconStep, MainWindowStartsWithTheInstalledIconOrWithNone) {
+  const struct {
+    const char* what;
+    bool iconInDataDir;
+  } cases[] = {{"no icon anywhere", false}, {"icon in the data directory", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.iconInDataDir) putRealIcon(dataDir());
+    const Reports reports;
+    const FramePtr frame(guiMain().frame);
+    testing::pumpEvents();
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(iconOf(*frame).IsOk(), c.iconInDataDir);
+    EXPECT_TRUE(reports.logged().empty());
   }
 }
 
