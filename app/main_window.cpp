@@ -16,6 +16,7 @@
 
 #include "app/about_box.h"
 #include "app/canvas_handlers.h"
+#include "app/icon.h"
 #include "app/map_image.h"
 #include "app/optimize_commands.h"
 #include "engine/objectives.h"
@@ -280,7 +281,7 @@ MainWindow guiMain() {
   MainWindow w;
   w.frame = createFrame();
 
-  // ---- icon: the frame's icon is looked for and set here ----
+  applyIcon(w.frame);
 
   w.state = std::make_shared<AppState>();
   w.canvas = createCanvas(w.frame);
