@@ -15,6 +15,9 @@
 #include <wx/statusbr.h>
 
 #include "app/about_box.h"
+#include "app/canvas_handlers.h"
+#include "app/icon.h"
+#include "app/map_image.h"
 #include "app/optimize_commands.h"
 #include "engine/objectives.h"
 #include "files/graph_commands.h"
@@ -232,9 +235,6 @@ wxMenuBar* createMenuBar(wxMenu* file, wxMenu* view, wxMenu* help) {
 // Each handler is bound to its source with exactly the cells and widgets it
 // is given; the lambdas keep the shared state alive as long as the widgets.
 
-// The map canvas's click handler, then its paint handler, attach here.
-void bindCanvasHandlers(const MainWindow& w) { (void)w; }
-
 void bindToolHandlers(const MainWindow& w) {
   const std::shared_ptr<AppState> state = w.state;
   wxScrolledWindow* const canvas = w.canvas;
@@ -257,7 +257,7 @@ void bindMenuHandlers(const MainWindow& w) {
   wxScrolledWindow* const canvas = w.canvas;
   // A forced close: there is no close handler to ask anything.
   frame->Bind(wxEVT_MENU, [frame](wxCommandEvent&) { frame->Close(true); }, wxID_EXIT);
-  // "&Open Image..." attaches here.
+  bindOpenImage(w, menu_id::OpenImage);
   frame->Bind(
       wxEVT_MENU,
       [frame, canvas, state = w.state, dict = w.dict](wxCommandEvent&) {
@@ -287,7 +287,7 @@ MainWindow guiMain() {
   MainWindow w;
   w.frame = createFrame();
 
-  // ---- icon: the frame's icon is looked for and set here ----
+  applyIcon(w.frame);
 
   w.state = std::make_shared<AppState>();
   w.canvas = createCanvas(w.frame);

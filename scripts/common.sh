@@ -2,7 +2,7 @@
 set -euo pipefail
 
 KORVANE_PACKAGES=(g++ cmake make pkg-config libwxgtk3.2-dev libgtest-dev libgmock-dev
-                  libbenchmark-dev xvfb xauth xfonts-base graphviz)
+                  libbenchmark-dev xvfb xauth xfonts-base graphviz x11-utils)
 
 korvane_install_missing() {
   local missing=()

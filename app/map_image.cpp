@@ -1,0 +1,104 @@
+#include "app/map_image.h"
+
+#include <utility>
+#include <vector>
+
+#include <wx/filedlg.h>
+#include <wx/frame.h>
+#include <wx/log.h>
+#include <wx/scrolwin.h>
+#include <wx/statusbr.h>
+
+#include "app/dialogs.h"
+
+namespace korvane {
+namespace {
+
+struct FileFilter {
+  const char* description;
+  std::vector<const char*> patterns;
+};
+
+const std::vector<FileFilter> imageFilters = {
+    {"Image files", {"*.bmp", "*.jpg", "*.gif", "*.png"}},
+    {"Portable Network Graphics (*.png)", {"*.png"}},
+    {"BMP files (*.bmp)", {"*.bmp"}},
+    {"JPG files (*.jpg)", {"*.jpg"}},
+    {"GIF files (*.gif)", {"*.gif"}},
+};
+
+const std::vector<std::pair<const char*, wxBitmapType>> typesByExtension = {
+    {"bmp", wxBITMAP_TYPE_BMP},   {"gif", wxBITMAP_TYPE_GIF},   {"ico", wxBITMAP_TYPE_ICO},
+    {"icon", wxBITMAP_TYPE_ICON}, {"jpeg", wxBITMAP_TYPE_JPEG}, {"jpg", wxBITMAP_TYPE_JPEG},
+    {"pcx", wxBITMAP_TYPE_PCX},   {"pict", wxBITMAP_TYPE_PICT}, {"png", wxBITMAP_TYPE_PNG},
+    {"pnm", wxBITMAP_TYPE_PNM},   {"tif", wxBITMAP_TYPE_TIF},   {"tiff", wxBITMAP_TYPE_TIF},
+    {"xbm", wxBITMAP_TYPE_XBM},   {"xpm", wxBITMAP_TYPE_XPM},
+};
+
+// "description|pattern;pattern" for each filter, joined by "|".
+wxString wildcardString(const std::vector<FileFilter>& filters) {
+  wxString text;
+  for (const FileFilter& filter : filters) {
+    if (!text.empty()) text += "|";
+    text += wxString(filter.description) + "|";
+    for (std::size_t i = 0; i < filter.patterns.size(); ++i)
+      text += (i == 0 ? "" : ";") + wxString(filter.patterns[i]);
+  }
+  return text;
+}
+
+wxString unreadableImageMessage(const wxString& path) {
+  return wxString::Format("The image file \"%s\" cannot be read or decoded.", path);
+}
+
+}  // namespace
+
+wxString imageWildcards() { return wildcardString(imageFilters); }
+
+wxBitmapType imageTypeForPath(const wxString& path) {
+  // The text after the last dot of the whole path, even one in a directory name.
+  const wxString extension = path.AfterLast('.').Lower();
+  for (const auto& [known, type] : typesByExtension)
+    if (extension == known) return type;
+  return wxBITMAP_TYPE_ANY;
+}
+
+bool loadMapImage(wxScrolledWindow* canvas, Var<MapImage>& imageVar, wxStatusBar* status,
+                  const wxString& path) {
+  wxBitmap bitmap;
+  {
+    // The caller tells the user; the toolkit's own log window would say it twice.
+    wxLogNull quiet;
+    bitmap.LoadFile(path, imageTypeForPath(path));
+  }
+  if (!bitmap.IsOk()) return false;
+  imageVar.set(bitmap);
+  status->SetStatusText(path);
+  canvas->SetVirtualSize(bitmap.GetWidth(), bitmap.GetHeight());
+  canvas->Refresh(false);
+  return true;
+}
+
+void openImage(wxFrame* frame, wxScrolledWindow* canvas, Var<MapImage>& imageVar,
+               Var<PortalGraph>& graphVar, wxStatusBar* status) {
+  const std::optional<wxString> path =
+      dialogs().chooseFile(frame, "Open image", imageWildcards(), wxFD_OPEN | wxFD_CHANGE_DIR);
+  // Cancelling keeps the portals placed so far.
+  if (!path) return;
+  if (!loadMapImage(canvas, imageVar, status, *path)) {
+    dialogs().showMessage(frame, unreadableImageMessage(*path), "Open image", wxOK | wxICON_ERROR);
+    return;
+  }
+  // Portals placed on the previous map mean nothing on the new one.
+  graphVar.set(emptyGraph());
+}
+
+void bindOpenImage(const MainWindow& window, int menuId) {
+  window.frame->Bind(
+      wxEVT_MENU,
+      [frame = window.frame, canvas = window.canvas, status = window.status, state = window.state](
+          wxCommandEvent&) { openImage(frame, canvas, state->imageVar, state->graphVar, status); },
+      menuId);
+}
+
+}  // namespace korvane

@@ -1,0 +1,182 @@
+#include "app/map_image.h"
+
+#include <gtest/gtest.h>
+#include <wx/ffile.h>
+#include <wx/filedlg.h>
+
+#include <unistd.h>
+
+#include "answering_dialogs.h"
+#include "app/canvas_handlers.h"
+#include "canvas_fixture.h"
+#include "pixels.h"
+#include "temp_dir.h"
+
+namespace korvane {
+namespace {
+
+using testing::solidImage;
+
+constexpr int openImageId = 6000;
+
+// Saves a one-colour image; GIF needs the colour in a palette.
+bool saveSolid(const wxString& path, wxBitmapType type, int width, int height, wxColour colour) {
+  wxImage image = solidImage(width, height, colour);
+  if (type == wxBITMAP_TYPE_GIF) {
+    unsigned char red = colour.Red(), green = colour.Green(), blue = colour.Blue();
+    image.SetPalette(wxPalette(1, &red, &green, &blue));
+  }
+  return image.SaveFile(path, type);
+}
+
+TEST(ImageType, ChosenByTheLastDotOfThePathInAnyCase) {
+  const struct {
+    const char* path;
+    wxBitmapType expected;
+  } cases[] = {
+      {"/maps/area.png", wxBITMAP_TYPE_PNG},    {"/maps/AREA.PNG", wxBITMAP_TYPE_PNG},
+      {"/maps/area.PnG", wxBITMAP_TYPE_PNG},    {"area.jpeg", wxBITMAP_TYPE_JPEG},
+      {"area.JPG", wxBITMAP_TYPE_JPEG},         {"area.bmp", wxBITMAP_TYPE_BMP},
+      {"area.Gif", wxBITMAP_TYPE_GIF},          {"area.ico", wxBITMAP_TYPE_ICO},
+      {"area.icon", wxBITMAP_TYPE_ICON},        {"area.pcx", wxBITMAP_TYPE_PCX},
+      {"area.pict", wxBITMAP_TYPE_PICT},        {"area.pnm", wxBITMAP_TYPE_PNM},
+      {"area.tif", wxBITMAP_TYPE_TIF},          {"area.tiff", wxBITMAP_TYPE_TIF},
+      {"area.xbm", wxBITMAP_TYPE_XBM},          {"area.XPM", wxBITMAP_TYPE_XPM},
+      {"area.webp", wxBITMAP_TYPE_ANY},         {"area", wxBITMAP_TYPE_ANY},
+      {"/maps/v1.png/area", wxBITMAP_TYPE_ANY}, {"area.png.", wxBITMAP_TYPE_ANY},
+  };
+  for (const auto& c : cases) EXPECT_EQ(imageTypeForPath(c.path), c.expected) << c.path;
+}
+
+TEST(ImageDialog, OffersTheImageTypes) {
+  EXPECT_EQ(imageWildcards(),
+            "Image files|*.bmp;*.jpg;*.gif;*.png|Portable Network Graphics (*.png)|*.png|"
+            "BMP files (*.bmp)|*.bmp|JPG files (*.jpg)|*.jpg|GIF files (*.gif)|*.gif");
+}
+
+PortalGraph twoPortals() { return insertPortals(emptyGraph(), {{"a", {10, 10}}, {"b", {20, 20}}}); }
+
+class OpenImage : public ::testing::Test {
+ protected:
+  OpenImage() {
+    bindCanvasHandlers(window.window);
+    bindOpenImage(window.window, openImageId);
+  }
+
+  void chooseImageFile() {
+    wxCommandEvent event(wxEVT_MENU, openImageId);
+    window.window.frame->GetEventHandler()->ProcessEvent(event);
+  }
+
+  // A map already open, with portals on it.
+  void openFirstMap() {
+    const wxString first = dir.file("first.png");
+    ASSERT_TRUE(solidImage(300, 200, *wxBLUE).SaveFile(first, wxBITMAP_TYPE_PNG));
+    dialogs.fileAnswers.push_back(first);
+    chooseImageFile();
+    ASSERT_TRUE(window.state().imageVar.get()->IsOk());
+    window.state().graphVar.set(twoPortals());
+    dialogs.fileRequests.clear();
+  }
+
+  void expectFirstMapKept() {
+    const MapImage& image = window.state().imageVar.get();
+    ASSERT_TRUE(image && image->IsOk());
+    EXPECT_EQ(image->GetSize(), wxSize(300, 200));
+    EXPECT_EQ(window.window.status->GetStatusText(), dir.file("first.png"));
+    EXPECT_EQ(window.window.canvas->GetVirtualSize(), wxSize(300, 200));
+    EXPECT_TRUE(identicalGraphs(window.state().graphVar.get(), twoPortals()));
+  }
+
+  testing::TempDir dir;
+  testing::CanvasWindow window;
+  testing::AnsweringDialogs dialogs;
+};
+
+TEST_F(OpenImage, OpensEachOfferedFormatAndStartsAnEmptyGraph) {
+  const struct {
+    const char* name;
+    wxBitmapType saveAs;
+  } files[] = {
+      {"map.png", wxBITMAP_TYPE_PNG},   {"MAP.JPG", wxBITMAP_TYPE_JPEG},
+      {"map.jpeg", wxBITMAP_TYPE_JPEG}, {"Map.Bmp", wxBITMAP_TYPE_BMP},
+      {"map.GIF", wxBITMAP_TYPE_GIF},
+  };
+  const wxColour olive(128, 128, 0);
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.name);
+    const wxString path = dir.file(f.name);
+    ASSERT_TRUE(saveSolid(path, f.saveAs, 640, 480, olive));
+    window.state().graphVar.set(twoPortals());
+    dialogs.fileAnswers.push_back(path);
+    dialogs.fileRequests.clear();
+
+    chooseImageFile();
+
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    EXPECT_EQ(dialogs.fileRequests[0].message, "Open image");
+    EXPECT_EQ(dialogs.fileRequests[0].wildcard, imageWildcards());
+    EXPECT_EQ(dialogs.fileRequests[0].style, wxFD_OPEN | wxFD_CHANGE_DIR);
+    const MapImage& image = window.state().imageVar.get();
+    ASSERT_TRUE(image && image->IsOk());
+    EXPECT_EQ(image->GetSize(), wxSize(640, 480));
+    EXPECT_EQ(window.window.canvas->GetVirtualSize(), wxSize(640, 480));
+    EXPECT_EQ(window.window.status->GetStatusText(), path);
+    EXPECT_TRUE(isEmptyGraph(window.state().graphVar.get()));
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    // The map is what the canvas now shows (JPEG is lossy: near enough).
+    const wxImage shown = window.shownCanvas();
+    ASSERT_TRUE(shown.IsOk());
+    EXPECT_NEAR(shown.GetRed(25, 25), 128, 8);
+    EXPECT_NEAR(shown.GetGreen(25, 25), 128, 8);
+    EXPECT_NEAR(shown.GetBlue(25, 25), 0, 8);
+  }
+}
+
+TEST_F(OpenImage, LeavesTheOptimizeButtonAsItWas) {
+  openFirstMap();
+  for (const bool enabled : {false, true}) {
+    window.optimize->Enable(enabled);
+    dialogs.fileAnswers.push_back(dir.file("first.png"));
+    chooseImageFile();
+    EXPECT_EQ(window.optimize->IsEnabled(), enabled);
+  }
+}
+
+TEST_F(OpenImage, CancellingChangesNothing) {
+  openFirstMap();
+  dialogs.fileAnswers.push_back(std::nullopt);
+  chooseImageFile();
+  EXPECT_EQ(dialogs.fileRequests.size(), 1u);
+  EXPECT_TRUE(dialogs.messages.empty());
+  expectFirstMapKept();
+}
+
+TEST_F(OpenImage, AFileThatCannotBeReadIsReportedAndChangesNothing) {
+  openFirstMap();
+  const wxString garbage = dir.file("garbage.png");
+  wxFFile(garbage, "w").Write("not an image at all");
+  // A PNG cut off after its first half.
+  const wxString truncated = dir.file("truncated.png");
+  ASSERT_TRUE(solidImage(64, 48, *wxRED).SaveFile(truncated, wxBITMAP_TYPE_PNG));
+  const wxFileOffset size = wxFileName::GetSize(truncated).GetValue();
+  ASSERT_EQ(truncate(truncated.fn_str(), size / 2), 0);
+  const wxString empty = dir.file("empty.bmp");
+  wxFFile(empty, "w").Close();
+
+  for (const wxString& path : {garbage, truncated, empty, dir.file("missing.jpg")}) {
+    SCOPED_TRACE(path);
+    dialogs.messages.clear();
+    dialogs.fileAnswers.push_back(path);
+    chooseImageFile();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].message.Contains(path)) << dialogs.messages[0].message;
+    EXPECT_EQ(dialogs.messages[0].caption, "Open image");
+    EXPECT_TRUE(dialogs.messages[0].style & wxICON_ERROR);
+    expectFirstMapKept();
+  }
+}
+
+}  // namespace
+}  // namespace korvane
