@@ -12,6 +12,8 @@
 
 #include "engine/objectives.h"
 #include "engine/search.h"
+#include "files/codec/graph_writer.h"
+#include "files/codec/portal_links_text.h"
 
 namespace korvane {
 namespace {
@@ -50,6 +52,8 @@ void expectSameResult(Objective objective, const PortalGraph& start, float gain,
   ASSERT_TRUE(fast.has_value()) << what;
   const PortalGraph plain = optimizeReference(objective, initialGen, start, gain, iterations);
   EXPECT_TRUE(identicalGraphs(*fast, plain)) << what;
+  EXPECT_EQ(graphToDot(*fast), graphToDot(plain)) << what;
+  EXPECT_EQ(portalLinksText(*fast), portalLinksText(plain)) << what;
 }
 
 TEST(FastSearch, GivesTheGraphOfThePlainClimb) {
