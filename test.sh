@@ -14,7 +14,9 @@ korvane_build build
 run_suite build
 if [ -x build/bench/korvane_bench ]; then
   echo "== benchmarks, each once briefly so that they cannot rot"
-  ./build/bench/korvane_bench --benchmark_min_time=0 >build/bench-smoke.log 2>&1 || {
+  # The plain search at 100 portals takes minutes; it runs only when asked for.
+  ./build/bench/korvane_bench --benchmark_min_time=0 \
+      --benchmark_filter='-ReferenceSearch/.*/portals:100' >build/bench-smoke.log 2>&1 || {
     cat build/bench-smoke.log; echo "benchmarks failed"; exit 1; }
 fi
 
