@@ -31,7 +31,7 @@ Generator seedGenerator(std::int32_t seed) {
 std::pair<std::int64_t, Generator> drawInRange(std::int64_t lo, std::int64_t hi, Generator g) {
   if (lo > hi) std::swap(lo, hi);
   // The common one-step draw fits in 64 bits: v = x + kStepRange < 2^32.
-  if (hi - lo < static_cast<std::int64_t>(kStepRange) - 1 && lo >= 0) {
+  if (lo >= 0 && hi - lo < static_cast<std::int64_t>(kStepRange) - 1) {
     const auto k = static_cast<std::uint64_t>(hi - lo) + 1;
     const auto [x, next] = stepGenerator(g);
     const std::uint64_t v = static_cast<std::uint64_t>(x) + static_cast<std::uint64_t>(kStepRange);

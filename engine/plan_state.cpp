@@ -1,6 +1,7 @@
 #include "engine/plan_state.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/crossing.h"
 
@@ -8,6 +9,7 @@ namespace korvane {
 
 std::optional<PlanState> PlanState::from(const PortalGraph& g) {
   const auto nodes = labelledNodes(g);
+  if (nodes.size() >= static_cast<std::size_t>(INT32_MAX)) return std::nullopt;  // ids held in 32 bits
   PlanState state(nodes.size());
   for (const auto& [id, portal] : nodes) {
     if (id != static_cast<NodeId>(state.positions_.size())) return std::nullopt;
@@ -21,15 +23,16 @@ std::optional<PlanState> PlanState::from(const PortalGraph& g) {
 }
 
 bool PlanState::crosses(NodeId a, NodeId b) {
-  const Link known = witness_.get(a, b);
-  if (known.source != 0 && stores(known)) return true;
+  const Witness known = witness_.get(a, b);
+  if (known.source != 0 && stores({known.source, known.target})) return true;
   const Vec p1 = positions_[a];
   const Vec p2 = positions_[b];
   const auto found = std::find_if(links_.begin(), links_.end(), [&](const StoredLink& l) {
     return segmentsCross(p1, p2, l.from, l.to);
   });
   if (found == links_.end()) return false;
-  witness_.set(a, b, found->link);
+  witness_.set(a, b, Witness{static_cast<std::int32_t>(found->link.source),
+                             static_cast<std::int32_t>(found->link.target)});
   return true;
 }
 

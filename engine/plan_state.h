@@ -37,7 +37,13 @@ class PlanState {
   static constexpr std::int32_t kAbsent = -1;
   explicit PlanState(std::size_t portals)
       : neighbours_(portals + 1), fieldsAt_(portals + 1), slot_(portals, kAbsent),
-        witness_(portals, Link{0, 0}) {}
+        witness_(portals, Witness{0, 0}) {}
+
+  // A link known to cross a pair; compact, as there is one per pair.
+  struct Witness {
+    std::int32_t source;
+    std::int32_t target;
+  };
 
   bool adjacent(NodeId a, NodeId b) const { return stores({a, b}) || stores({b, a}); }
   // Adds delta to the fields at a, b and every common neighbour.
@@ -53,7 +59,7 @@ class PlanState {
   };
   std::vector<StoredLink> links_;  // in no particular order
   PairTable<std::int32_t> slot_;   // where a stored link stands in links_
-  PairTable<Link> witness_;        // a link known to cross the pair
+  PairTable<Witness> witness_;
   std::int64_t fields_ = 0;
 };
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <random>
+
 #include <limits>
 #include <string>
 #include <vector>
@@ -83,6 +87,46 @@ TEST(CrossesExisting, SharedDestinationIsDecidedByRounding) {
   const PortalGraph g = insertLink(withPositions({{3.6f, 61.8f}, {81.3f, 5.4f}, {25.3f, 84.9f}}), {3, 2});
   EXPECT_TRUE(crossesExisting(g, 1, 2));
   EXPECT_FALSE(crossesExisting(g, 2, 1));
+}
+
+// The test step by step as written: each quotient formed, then compared.
+bool literalCross(Vec p1, Vec p2, Vec p3, Vec p4) {
+  const float d = (p2.x - p1.x) * (p4.y - p3.y) - (p2.y - p1.y) * (p4.x - p3.x);
+  if (d == 0.0f) return false;
+  const float u = ((p3.x - p1.x) * (p2.y - p1.y) - (p3.y - p1.y) * (p2.x - p1.x)) / d;
+  if (!(0.0f < u && u < 1.0f)) return false;
+  const float t = ((p3.x - p1.x) * (p4.y - p3.y) - (p3.y - p1.y) * (p4.x - p3.x)) / d;
+  return 0.0f < t && t < 1.0f;
+}
+
+// segmentsCross skips divisions whose outcome is already known; it must
+// answer exactly as the literal steps, also for extreme and non-finite values.
+TEST(SegmentsCross, AnswersAsTheLiteralSteps) {
+  std::mt19937 random(99);
+  const std::vector<float> special = {0.0f, -0.0f, 1.0f, -1.0f, 1e-45f, 1e-38f, 3e38f, -3e38f,
+                                      std::numeric_limits<float>::infinity(),
+                                      -std::numeric_limits<float>::infinity(), std::nanf("")};
+  std::uniform_int_distribution<int> small(-8, 8);
+  std::uniform_real_distribution<float> wide(-1e4f, 1e4f);
+  std::uniform_int_distribution<std::size_t> pickSpecial(0, special.size() - 1);
+  std::uniform_int_distribution<int> kind(0, 9);
+  const auto coordinate = [&]() -> float {
+    const int k = kind(random);
+    if (k == 0) return special[pickSpecial(random)];
+    if (k < 5) return static_cast<float>(small(random));
+    return wide(random);
+  };
+  int crossings = 0;
+  for (int i = 0; i < 400000; ++i) {
+    const Vec p1{coordinate(), coordinate()}, p2{coordinate(), coordinate()};
+    const Vec p3{coordinate(), coordinate()}, p4{coordinate(), coordinate()};
+    const bool expected = literalCross(p1, p2, p3, p4);
+    crossings += expected ? 1 : 0;
+    ASSERT_EQ(segmentsCross(p1, p2, p3, p4), expected)
+        << p1.x << "," << p1.y << " " << p2.x << "," << p2.y << " " << p3.x << "," << p3.y << " "
+        << p4.x << "," << p4.y;
+  }
+  EXPECT_GT(crossings, 10000);
 }
 
 }  // namespace
