@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
@@ -209,9 +211,23 @@ void installToolsLayout(const ToolControls& c) {
   installLayout(panel, singleCellGrid(column, 0));
 }
 
+// The GTK 3 box tells its sizer of no side border, so the panel, a sibling
+// laid over the box, would hide the box's frame line and run into the
+// window's edge. The box keeps the 5-pixel inset on the sides and the bottom
+// that box sizers give elsewhere.
+class ToolsBox final : public wxStaticBox {
+ public:
+  using wxStaticBox::wxStaticBox;
+
+  void GetBordersForSizer(int* borderTop, int* borderOther) const override {
+    wxStaticBox::GetBordersForSizer(borderTop, borderOther);
+    *borderOther = std::max(*borderOther, FromDIP(5));
+  }
+};
+
 // The canvas takes all the room that the Tools group does not need.
 void installFrameLayout(wxFrame* frame, wxScrolledWindow* canvas, wxPanel* toolsPanel) {
-  auto* toolsGroup = new wxStaticBoxSizer(new wxStaticBox(frame, wxID_ANY, "Tools"), wxVERTICAL);
+  auto* toolsGroup = new wxStaticBoxSizer(new ToolsBox(frame, wxID_ANY, "Tools"), wxVERTICAL);
   toolsGroup->Add(toolsPanel, itemProportion, wxTOP, itemBorder);
 
   auto* mainRow = new wxFlexGridSizer(1, 2, 0, 5);

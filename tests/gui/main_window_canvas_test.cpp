@@ -5,6 +5,7 @@
 #include <wx/statusbr.h>
 
 #include "answering_dialogs.h"
+#include "engine/fields.h"
 #include "gui_fixture.h"
 #include "pixels.h"
 #include "screen_capture.h"
@@ -85,6 +86,27 @@ TEST_F(MainWindowCanvas, OpeningAnotherMapStartsAnEmptyGraph) {
   const wxImage shown = testing::shownCanvas(window.canvas);
   ASSERT_TRUE(shown.IsOk());
   EXPECT_TRUE(testing::hasColour(shown, 40, 30, wxColour(0, 0, 255)));
+}
+
+TEST_F(MainWindowCanvas, OptimizeDrawsThePlanOfTheClickedPortalsAndResetLeavesTheMap) {
+  openMap();
+  click(wxEVT_LEFT_DOWN, {50, 40});
+  click(wxEVT_LEFT_DOWN, {350, 40});
+  testing::pressButton(button(ButtonName::OptButton));
+  ASSERT_EQ(linkCount(state().graphVar.get()), 1);
+  EXPECT_EQ(text(TextName::LinkText)->GetLabel(), "1");
+
+  const wxImage planned = testing::shownCanvas(window.canvas);
+  ASSERT_TRUE(planned.IsOk());
+  EXPECT_TRUE(testing::insideDot(planned, {50, 40}));
+  EXPECT_TRUE(testing::insideDot(planned, {350, 40}));
+  for (const int x : {100, 200, 300}) EXPECT_TRUE(testing::isRed(planned, x, 40)) << x;
+
+  testing::pressButton(button(ButtonName::ResetButton));
+  const wxImage reset = testing::shownCanvas(window.canvas);
+  ASSERT_TRUE(reset.IsOk());
+  for (const int x : {50, 200, 350})
+    EXPECT_TRUE(testing::hasColour(reset, x, 40, wxColour(0, 0, 255))) << x;
 }
 
 }  // namespace

@@ -227,6 +227,19 @@ TEST_F(MainWindowTest, ResizingGivesAllExtraRoomToTheCanvas) {
   EXPECT_EQ(window.objectiveChoice->GetPosition(), controlsBefore);
 }
 
+// The group's frame line stays visible around the panel, and no control runs
+// into the window's right edge.
+TEST_F(MainWindowTest, ToolsPanelSitsInsideTheGroupsFrame) {
+  auto* box = findChild<wxStaticBox>(frame);
+  ASSERT_NE(box, nullptr);
+  const wxRect group = box->GetRect();
+  const wxRect panel = toolsPanel(window)->GetRect();
+  EXPECT_GE(panel.GetLeft() - group.GetLeft(), 5);
+  EXPECT_GE(group.GetRight() - panel.GetRight(), 5);
+  EXPECT_GE(group.GetBottom() - panel.GetBottom(), 5);
+  EXPECT_GE(panel.GetTop() - group.GetTop(), 10);  // the title, then the top border
+}
+
 TEST_F(MainWindowTest, FrameCannotShrinkBelowTheLayoutsMinimum) {
   const wxSize minimum = frame->GetMinSize();
   EXPECT_GT(minimum.GetWidth(), 0);
