@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "engine/crossing.h"
 
 namespace korvane {
 
@@ -25,14 +24,10 @@ std::optional<PlanState> PlanState::from(const PortalGraph& g) {
 bool PlanState::crosses(NodeId a, NodeId b) {
   const Witness known = witness_.get(a, b);
   if (known.source != 0 && stores({known.source, known.target})) return true;
-  const Vec p1 = positions_[a];
-  const Vec p2 = positions_[b];
-  const auto found = std::find_if(links_.begin(), links_.end(), [&](const StoredLink& l) {
-    return segmentsCross(p1, p2, l.from, l.to);
-  });
-  if (found == links_.end()) return false;
-  witness_.set(a, b, Witness{static_cast<std::int32_t>(found->link.source),
-                             static_cast<std::int32_t>(found->link.target)});
+  const std::size_t found = segments_.firstCrossed(positions_[a], positions_[b]);
+  if (found == links_.size()) return false;
+  witness_.set(a, b, Witness{static_cast<std::int32_t>(links_[found].source),
+                             static_cast<std::int32_t>(links_[found].target)});
   return true;
 }
 
@@ -51,17 +46,19 @@ void PlanState::countFieldsOn(NodeId a, NodeId b, int delta) {
 void PlanState::add(Link link) {
   countFieldsOn(link.source, link.target, +1);
   slot_.set(link.source, link.target, static_cast<std::int32_t>(links_.size()));
-  links_.push_back({positions_[link.source], positions_[link.target], link});
+  links_.push_back(link);
+  segments_.push(positions_[link.source], positions_[link.target]);
   neighbours_[link.source].push_back(link.target);
   neighbours_[link.target].push_back(link.source);
 }
 
 void PlanState::remove(Link link) {
   const std::int32_t slot = slot_.get(link.source, link.target);
-  const StoredLink last = links_.back();
+  const Link last = links_.back();
   links_[static_cast<std::size_t>(slot)] = last;
-  slot_.set(last.link.source, last.link.target, slot);
+  slot_.set(last.source, last.target, slot);
   links_.pop_back();
+  segments_.removeBySwap(static_cast<std::size_t>(slot));
   slot_.set(link.source, link.target, kAbsent);
   const auto unlink = [](std::vector<NodeId>& list, NodeId v) {
     *std::find(list.begin(), list.end(), v) = list.back();

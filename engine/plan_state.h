@@ -6,6 +6,7 @@
 
 #include "engine/pair_table.h"
 #include "engine/portal_graph.h"
+#include "engine/segment_scan.h"
 
 namespace korvane {
 
@@ -52,12 +53,8 @@ class PlanState {
   std::vector<Vec> positions_{Vec{}};  // index 0 unused
   std::vector<std::vector<NodeId>> neighbours_;
   std::vector<std::int64_t> fieldsAt_;
-  struct StoredLink {
-    Vec from;
-    Vec to;
-    Link link;
-  };
-  std::vector<StoredLink> links_;  // in no particular order
+  std::vector<Link> links_;        // in no particular order
+  SegmentScan segments_;           // their end positions, slot for slot
   PairTable<std::int32_t> slot_;   // where a stored link stands in links_
   PairTable<Witness> witness_;
   std::int64_t fields_ = 0;
