@@ -278,6 +278,10 @@ TEST_F(GraphCommands, FailedLoadChangesNothingAndSaysWhy) {
        "line 2: the position \"(12.,7.5)\" cannot be read."},
       {"semicolon.gph", header + three + "N1 -> N2;\n",
        "line 5: cannot read a portal number from the edge's target \"N2;\"."},
+      {"open-quote.gph", header + three + "N4[label=\"d\", pos=\"(4,4)]\n",
+       "line 5: the value after equals sign 2 has no closing double quote."},
+      {"no-position.gph", header + "N1[label=\"a\"]\n",
+       "line 2: the node line has the label \"a\" and no position."},
   };
   for (const Case& c : cases) {
     const fs::path file = dir / c.name;

@@ -5,8 +5,10 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <vector>
 
 #include <wx/filedlg.h>
+#include <wx/image.h>
 
 #include "files/codec/graph_writer.h"
 #include "gui/answering_dialogs.h"
@@ -53,6 +55,30 @@ TEST_F(GraphMenuTest, SaveThenLoadThroughTheMenu) {
   EXPECT_EQ(graphToDot(state().graphVar.get()), saved);
   EXPECT_TRUE(button(ButtonName::OptButton)->IsEnabled());
   EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// A load replaces the graph only: the map image and the figures of the last
+// "Optimize!" stay as they were.
+TEST_F(GraphMenuTest, LoadKeepsTheMapImageAndTheResultTexts) {
+  placePortals(window, {{"A", {10, 10}}, {"B", {90, 10}}, {"C", {50, 80}}});
+  pressButton(button(ButtonName::OptButton));
+  const wxBitmap map(wxImage(120, 100));
+  state().imageVar.set(map);
+  const TextName figures[] = {TextName::EAPText, TextName::FAPText, TextName::RatioText,
+                              TextName::LinkText, TextName::FieldText};
+  std::vector<wxString> before;
+  for (const TextName name : figures) before.push_back(text(name)->GetLabel());
+  ASSERT_NE(before[0], "") << "Optimize! should have shown its figures";
+
+  std::ofstream(file, std::ios::binary) << "digraph PortalLinks {\nN1[label=\"Z\", pos=\"(1.0,2.0)\"]\n}\n";
+  dialogs.fileAnswers.push_back(wxString(file.string()));
+  chooseMenuItem(frame, 6001);
+  ASSERT_TRUE(dialogs.messages.empty());
+  ASSERT_EQ(labelledNodes(state().graphVar.get()).size(), 1u);
+
+  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(text(figures[i])->GetLabel(), before[i]);
+  ASSERT_TRUE(state().imageVar.get().has_value());
+  EXPECT_TRUE(state().imageVar.get()->IsSameAs(map));
 }
 
 }  // namespace

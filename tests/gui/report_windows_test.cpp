@@ -169,6 +169,46 @@ TEST_F(ReportWindowTest, WindowsKeepTheGraphTheyOpenedWith) {
   EXPECT_EQ(linksTextOf(newLinks), "A (2 keys max) -> B,\n\tC\nB (1 keys max) -> A\nC (1 keys max) -> A");
 }
 
+// The controls stand in one column with a 10 pixel margin and 5 pixels
+// between them; the text or the list takes what the others leave, and the
+// explanation and the button keep their natural height at full width.
+TEST_F(ReportWindowTest, ControlsFillAColumnInsideTheMargin) {
+  const PortalGraph g = named({"A", "B"}, {{1, 2}});
+  struct Case {
+    wxFrame* frame;
+    std::vector<wxWindow*> column;  // top to bottom
+    std::size_t growing;
+  };
+  wxFrame* linksFrame = links(g);
+  wxFrame* rankingFrame = ranking(g);
+  const std::vector<Case> cases = {
+      {linksFrame, {findInReport<wxTextCtrl>(linksFrame), findInReport<wxButton>(linksFrame)}, 0},
+      {rankingFrame,
+       {findInReport<wxStaticText>(rankingFrame), findInReport<wxListCtrl>(rankingFrame),
+        findInReport<wxButton>(rankingFrame)},
+       1},
+  };
+  pumpEvents();
+  for (const Case& c : cases) {
+    const wxSize client = c.frame->GetClientSize();
+    EXPECT_EQ(findChild<wxPanel>(c.frame)->GetRect(), wxRect(wxPoint(0, 0), client));
+    int top = 10;
+    for (std::size_t i = 0; i < c.column.size(); ++i) {
+      wxWindow* control = c.column[i];
+      ASSERT_NE(control, nullptr);
+      const wxRect r = control->GetRect();
+      EXPECT_EQ(r.x, 10) << c.frame->GetTitle() << " " << i;
+      EXPECT_EQ(r.width, client.x - 20) << c.frame->GetTitle() << " " << i;
+      EXPECT_EQ(r.y, top) << c.frame->GetTitle() << " " << i;
+      if (i != c.growing) {
+        EXPECT_EQ(r.height, control->GetBestSize().y) << c.frame->GetTitle() << " " << i;
+      }
+      top = r.GetBottom() + 1 + 5;
+    }
+    EXPECT_EQ(top - 5 + 10, client.y) << c.frame->GetTitle();
+  }
+}
+
 TEST_F(ReportWindowTest, OkClosesOnlyItsOwnWindow) {
   const PortalGraph g = named({"A", "B"}, {{1, 2}});
   wxFrame* firstRanking = ranking(g);
