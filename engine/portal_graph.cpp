@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace korvane {
@@ -27,14 +28,31 @@ bool contains(const Adjacency& list, NodeId v) {
   return std::find(list.begin(), list.end(), v) != list.end();
 }
 
-// Puts v in front of the successor (or predecessor) list of w.
-NodeMap prependTo(const NodeMap& map, NodeId w, NodeId v, Adjacency NodeRecord::*list) {
-  const NodeRecord* record = map.find(w);
-  if (!record) throw edgeError(w);
-  auto changed = std::make_shared<NodeRecord>(*record);
-  Adjacency& entries = (*changed).*list;
-  entries.insert(entries.begin(), v);
-  return map.replace(w, std::move(changed));
+// The distinct entries of list, in order of first occurrence, each with how
+// often it occurs: a link stored many times touches its neighbour once.
+std::vector<std::pair<NodeId, std::size_t>> entryCounts(const Adjacency& list) {
+  std::vector<std::pair<NodeId, std::size_t>> counts;
+  std::unordered_map<NodeId, std::size_t> index;
+  for (NodeId e : list) {
+    const auto [at, added] = index.try_emplace(e, counts.size());
+    if (added) counts.emplace_back(e, 0);
+    ++counts[at->second].second;
+  }
+  return counts;
+}
+
+// Puts v in front of the successor (or predecessor) list of each entry w of
+// neighbours, once per occurrence of w.
+NodeMap prependToEach(NodeMap map, const Adjacency& neighbours, NodeId v, Adjacency NodeRecord::*list) {
+  for (const auto& [w, times] : entryCounts(neighbours)) {
+    const NodeRecord* record = map.find(w);
+    if (!record) throw edgeError(w);
+    auto changed = std::make_shared<NodeRecord>(*record);
+    Adjacency& entries = (*changed).*list;
+    entries.insert(entries.begin(), times, v);
+    map = map.replace(w, std::move(changed));
+  }
+  return map;
 }
 
 // Removes every entry v from the successor (or predecessor) list of w.
@@ -93,8 +111,8 @@ PortalGraph insertContext(const PortalGraph& g, const NodeContext& c) {
   if (g.nodes().find(c.id)) throw nodeError(c.id);
   NodeMap map = g.nodes().insert(c.id, std::make_shared<const NodeRecord>(
                                            NodeRecord{c.pred, c.portal, c.succ}));
-  for (NodeId w : c.pred) map = prependTo(map, w, c.id, &NodeRecord::succ);
-  for (NodeId w : c.succ) map = prependTo(map, w, c.id, &NodeRecord::pred);
+  map = prependToEach(std::move(map), c.pred, c.id, &NodeRecord::succ);
+  map = prependToEach(std::move(map), c.succ, c.id, &NodeRecord::pred);
   return PortalGraph(std::move(map));
 }
 
@@ -103,8 +121,8 @@ std::pair<std::optional<NodeContext>, PortalGraph> decompose(const PortalGraph& 
   if (!record) return {std::nullopt, g};
   Adjacency pred = without(record->pred, v);
   const Adjacency succ = without(record->succ, v);
-  for (NodeId w : succ) map = eraseFrom(map, w, v, &NodeRecord::pred);
-  for (NodeId w : pred) map = eraseFrom(map, w, v, &NodeRecord::succ);
+  for (const auto& [w, times] : entryCounts(succ)) map = eraseFrom(map, w, v, &NodeRecord::pred);
+  for (const auto& [w, times] : entryCounts(pred)) map = eraseFrom(map, w, v, &NodeRecord::succ);
   return {NodeContext{std::move(pred), v, record->portal, record->succ}, PortalGraph(std::move(map))};
 }
 

@@ -93,6 +93,21 @@ TEST(PortalGraph, DeleteLinksGoesLastFirst) {
   EXPECT_EQ(storedLinks(fewer), (std::vector<Link>{{1, 2}, {2, 3}}));
 }
 
+TEST(PortalGraph, RepeatedEntriesReachTheirNeighbourEachTime) {
+  const PortalGraph g = insertLinks(portals(3), {{2, 3}});
+  const PortalGraph with = insertContext(g, {{2, 3, 2}, 4, {"d", {}}, {3, 3, 1}});
+  EXPECT_EQ(succOf(with, 2), (Adjacency{4, 4, 3}));
+  EXPECT_EQ(succOf(with, 3), (Adjacency{4}));
+  EXPECT_EQ(predOf(with, 3), (Adjacency{4, 4, 2}));
+  EXPECT_EQ(predOf(with, 1), (Adjacency{4}));
+  const auto [context, rest] = decompose(with, 4);
+  ASSERT_TRUE(context.has_value());
+  EXPECT_EQ(context->pred, (Adjacency{2, 3, 2}));
+  EXPECT_EQ(succOf(rest, 2), (Adjacency{3}));
+  EXPECT_EQ(predOf(rest, 3), (Adjacency{2}));
+  EXPECT_TRUE(predOf(rest, 1).empty());
+}
+
 TEST(PortalGraph, DecomposeAndContexts) {
   const PortalGraph g = portals(3);
   const auto [none, same] = decompose(g, 7);
