@@ -4,7 +4,6 @@
 
 #include "engine/objective_terms.h"
 #include "engine/plan_state.h"
-#include "engine/vec_math.h"
 
 namespace korvane {
 namespace {
@@ -23,36 +22,69 @@ std::optional<Kind> kindOf(Objective f) {
 }
 
 // The seven objectives on the working copy, step for step as on a graph:
-// per-portal sums run in ascending identifier order from 0.
-float score(Kind kind, float gain, const PlanState& s) {
-  const std::int64_t n = s.portals();
-  switch (kind) {
-    case Kind::APRatio: {
-      float sum = 0.0f;
-      for (NodeId v = 1; v <= n; ++v) sum = sum + apRatioTerm(gain, s.degree(v), s.fieldsAt(v));
-      return sum;
+// per-portal sums run in ascending identifier order from 0. The per-portal
+// terms are remembered by what they depend on, so a move that touches a few
+// portals recomputes only theirs.
+class Scorer {
+ public:
+  Scorer(Kind kind, float gain, std::int64_t portals)
+      : kind_(kind), gain_(gain), terms_(static_cast<std::size_t>(portals) + 1) {}
+
+  float operator()(const PlanState& s) {
+    const std::int64_t n = s.portals();
+    switch (kind_) {
+      case Kind::APRatio: {
+        float sum = 0.0f;
+        for (NodeId v = 1; v <= n; ++v) sum = sum + apRatioOf(v, s.degree(v), s.fieldsAt(v));
+        return sum;
+      }
+      case Kind::AP:
+        return -static_cast<float>(313 * s.links() + 1250 * s.fields());
+      case Kind::Links:
+        return -static_cast<float>(s.links());
+      case Kind::Fields:
+        return -static_cast<float>(s.links() + 100 * s.fields());
+      case Kind::SameLinks: {
+        std::vector<std::int64_t> degrees(static_cast<std::size_t>(n));
+        for (NodeId v = 1; v <= n; ++v) degrees[v - 1] = s.degree(v);
+        return sameLinksScore(degrees);
+      }
+      case Kind::TessalyEvent:
+        return -static_cast<float>(n + 5 * (2 * s.links()) + 10 * s.fields());
+      case Kind::LinkDefense: {
+        float sum = 0.0f;
+        for (NodeId v = 1; v <= n; ++v) sum = sum + linkDefenseOf(s.degree(v));
+        return -sum;
+      }
     }
-    case Kind::AP:
-      return -static_cast<float>(313 * s.links() + 1250 * s.fields());
-    case Kind::Links:
-      return -static_cast<float>(s.links());
-    case Kind::Fields:
-      return -static_cast<float>(s.links() + 100 * s.fields());
-    case Kind::SameLinks: {
-      std::vector<std::int64_t> degrees(static_cast<std::size_t>(n));
-      for (NodeId v = 1; v <= n; ++v) degrees[v - 1] = s.degree(v);
-      return sameLinksScore(degrees);
-    }
-    case Kind::TessalyEvent:
-      return -static_cast<float>(n + 5 * (2 * s.links()) + 10 * s.fields());
-    case Kind::LinkDefense: {
-      float sum = 0.0f;
-      for (NodeId v = 1; v <= n; ++v) sum = sum + linkDefenseTerm(s.degree(v));
-      return -sum;
-    }
+    return 0.0f;
   }
-  return 0.0f;
-}
+
+ private:
+  struct Term {
+    std::int64_t degree = -1;
+    std::int64_t fields = -1;
+    float value = 0.0f;
+  };
+
+  float apRatioOf(NodeId v, std::int64_t degree, std::int64_t fields) {
+    Term& term = terms_[static_cast<std::size_t>(v)];
+    if (term.degree != degree || term.fields != fields)
+      term = {degree, fields, apRatioTerm(gain_, degree, fields)};
+    return term.value;
+  }
+
+  float linkDefenseOf(std::int64_t degree) {
+    while (static_cast<std::int64_t>(byDegree_.size()) <= degree)
+      byDegree_.push_back(linkDefenseTerm(static_cast<std::int64_t>(byDegree_.size())));
+    return byDegree_[static_cast<std::size_t>(degree)];
+  }
+
+  Kind kind_;
+  float gain_;
+  std::vector<Term> terms_;     // "AP Ratio", per portal
+  std::vector<float> byDegree_;  // "Link Defense", per degree
+};
 
 struct Move {
   std::vector<Link> removed;  // in the order the move removed them
@@ -103,10 +135,11 @@ std::optional<PortalGraph> optimizeFast(Objective objective, Generator gen, cons
 
   const RangeDraw drawPortal(1, state->portals());
   PortalGraph current = g;
-  float currentScore = score(*kind, gain, *state);
+  Scorer score(*kind, gain, state->portals());
+  float currentScore = score(*state);
   for (std::int64_t i = 0; i < iterations; ++i) {
     const Move move = mutate(gen, *state, drawPortal);
-    const float candidateScore = score(*kind, gain, *state);
+    const float candidateScore = score(*state);
     if (candidateScore < currentScore) {
       currentScore = candidateScore;
       current = replay(current, move);
