@@ -113,6 +113,8 @@ PortalGraph optimizeFields(Objective objective, Generator gen, const PortalGraph
 }
 
 bool insideField(const PortalGraph& g, NodeId v, const Triple& t) {
+  // A self-loop yields fields of one or two corners, which enclose nothing.
+  if (t.size() != 3) return false;
   const Vec p = portalPos(g, v);
   const Vec d1 = portalPos(g, t[0]) - p;
   const Vec d2 = portalPos(g, t[1]) - p;

@@ -40,7 +40,8 @@ FieldSearchState climbFieldStep(Objective objective, float gain, const FieldSear
 PortalGraph optimizeFields(Objective objective, Generator gen, const PortalGraph& g, float gain,
                            std::int64_t iterations, const FieldList& fields);
 
-// Whether portal v lies inside the triangle of t, by its angle sum.
+// Whether portal v lies inside the triangle of t, by its angle sum; false
+// when t does not hold three corners.
 bool insideField(const PortalGraph& g, NodeId v, const Triple& t);
 bool portalUnderField(const PortalGraph& g, NodeId v);
 std::int64_t fieldLayers(const PortalGraph& g, NodeId v);

@@ -5,8 +5,6 @@
 #include <cmath>
 #include <limits>
 #include <random>
-
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -97,6 +95,29 @@ bool literalCross(Vec p1, Vec p2, Vec p3, Vec p4) {
   if (!(0.0f < u && u < 1.0f)) return false;
   const float t = ((p3.x - p1.x) * (p4.y - p3.y) - (p3.y - p1.y) * (p4.x - p3.x)) / d;
   return 0.0f < t && t < 1.0f;
+}
+
+// The skipped division, pair by pair: every numerator and divisor from a
+// grid of signs, zeros, subnormals, neighbours of 1 and of other values, the
+// largest finite values, infinities and NaN. Covers quotients that underflow
+// to 0, overflow, come out just below 1, and 0/0, inf/inf.
+TEST(SegmentsCross, SkippedDivisionAnswersAsTheDivision) {
+  const float inf = std::numeric_limits<float>::infinity();
+  std::vector<float> values = {0.0f, inf, std::nanf("")};
+  for (float base : {std::numeric_limits<float>::denorm_min(), 3e-45f, std::numeric_limits<float>::min(),
+                     0.75f, 1.0f, 1.5f, 3.0f, 1e20f, std::numeric_limits<float>::max()}) {
+    values.push_back(std::nextafter(base, 0.0f));
+    values.push_back(base);
+    values.push_back(std::nextafter(base, inf));
+  }
+  const std::size_t positives = values.size();
+  for (std::size_t i = 0; i < positives; ++i) values.push_back(-values[i]);
+  for (float numerator : values) {
+    for (float d : values) {
+      const float q = numerator / d;
+      EXPECT_EQ(detail::quotientInsideUnit(numerator, d), 0.0f < q && q < 1.0f) << numerator << " / " << d;
+    }
+  }
 }
 
 // segmentsCross skips divisions whose outcome is already known; it must

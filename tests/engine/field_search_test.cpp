@@ -6,20 +6,13 @@
 #include <vector>
 
 #include "engine/fields.h"
+#include "tests/engine/search_helpers.h"
 
 namespace korvane {
 namespace {
 
-PortalGraph portalsAt(const std::vector<Vec>& positions) {
-  std::vector<Portal> portals;
-  for (const Vec& pos : positions) portals.push_back({"p" + std::to_string(portals.size() + 1), pos});
-  return insertPortals(emptyGraph(), portals);
-}
-
-Generator advanced(Generator g, int steps) {
-  for (int i = 0; i < steps; ++i) g = stepGenerator(g).second;
-  return g;
-}
+using testing::advanced;
+using testing::portalsAt;
 
 float constantScore(float, const PortalGraph&) { return 1.0f; }
 
@@ -106,6 +99,20 @@ TEST(RandomFieldStep, CrossedTripleDropsAFieldAndDrawsAgain) {
   EXPECT_EQ(step.gen, advanced(afterDrop, 3));
 }
 
+TEST(RandomFieldStep, DropsTheFirstCopyOfTheDrawnField) {
+  // The side 8-9 crosses a side of 1-5-10 again; the fourth draw on 1..3 is 3,
+  // the second copy of 1-5-10, and the copy that goes is the first one.
+  const FieldList fields = {{1, 5, 10}, {2, 3, 4}, {1, 5, 10}};
+  const PortalGraph g = rebuildLinks(sampleGraph(), fields);
+  const FieldList afterDrop = {{2, 3, 4}, {1, 5, 10}};
+  const FieldSearchState step = randomFieldStep({initialGen, g, fields});
+  const FieldSearchState restarted =
+      randomFieldStep({advanced(initialGen, 4), rebuildLinks(g, afterDrop), afterDrop});
+  EXPECT_EQ(step.fields, restarted.fields);
+  EXPECT_TRUE(identicalGraphs(step.graph, restarted.graph));
+  EXPECT_EQ(step.gen, restarted.gen);
+}
+
 TEST(InsideField, AngleSumAgainstTheFullTurn) {
   struct Case {
     Vec probe;
@@ -127,6 +134,21 @@ TEST(InsideField, AngleSumAgainstTheFullTurn) {
     EXPECT_EQ(insideField(g, 1, {2, 3, 4}), c.inside) << c.probe.x << "," << c.probe.y;
     EXPECT_EQ(insideField(g, 1, {4, 3, 2}), c.inside) << c.probe.x << "," << c.probe.y;
   }
+}
+
+// A self-loop (only a loaded file has one) makes the field rules yield
+// "fields" of one or two corners; they have no inside and cover nothing.
+TEST(FieldLayers, FieldsOfFewerThanThreeCornersCoverNothing) {
+  const PortalGraph g = insertLinks(portalsAt({{20, 20}, {0, 0}, {100, 0}, {0, 100}}),
+                                    {{2, 3}, {3, 4}, {2, 4}, {2, 2}});
+  bool shortField = false;
+  for (const Field& f : fieldsOfGraph(g)) shortField = shortField || f.size() < 3;
+  ASSERT_TRUE(shortField);
+  EXPECT_FALSE(insideField(g, 1, {2, 3}));
+  EXPECT_FALSE(insideField(g, 1, {2}));
+  EXPECT_EQ(fieldLayers(g, 1), 1);
+  EXPECT_TRUE(portalUnderField(g, 1));
+  EXPECT_EQ(storedLinks(keepCoveringFields(g)), storedLinks(rebuildLinks(g, {{2, 3, 4}})));
 }
 
 TEST(FieldLayers, CountsTheFieldsOverAPortal) {
@@ -215,8 +237,12 @@ TEST(SamplePortals, TenNamedPortalsNumberedInListOrder) {
     EXPECT_EQ(portalPos(sampleGraph(), nodes[i].first).x, portals[i].pos.x);
     EXPECT_EQ(portalPos(sampleGraph(), nodes[i].first).y, portals[i].pos.y);
   }
-  EXPECT_EQ(portalPos(sampleGraph(), 10).x, 40.0f);
-  EXPECT_EQ(portalPos(sampleGraph(), 10).y, 72.0f);
+  const std::vector<Vec> positions = {{430, 232}, {588, 221}, {605, 213}, {581, 191}, {372, 395},
+                                      {447, 51},  {461, 41},  {46, 102},  {77, 86},   {40, 72}};
+  for (std::size_t i = 0; i < positions.size(); ++i) {
+    EXPECT_EQ(portals[i].pos.x, positions[i].x) << i + 1;
+    EXPECT_EQ(portals[i].pos.y, positions[i].y) << i + 1;
+  }
   EXPECT_TRUE(storedLinks(sampleGraph()).empty());
 }
 

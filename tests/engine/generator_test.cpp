@@ -6,14 +6,12 @@
 #include <limits>
 #include <vector>
 
+#include "tests/engine/search_helpers.h"
+
 namespace korvane {
 namespace {
 
-// The generator reached after `steps` plain steps from g.
-Generator advanced(Generator g, int steps) {
-  for (int i = 0; i < steps; ++i) g = stepGenerator(g).second;
-  return g;
-}
+using testing::advanced;
 
 std::vector<std::int64_t> draws(std::int64_t lo, std::int64_t hi, int count) {
   std::vector<std::int64_t> out;

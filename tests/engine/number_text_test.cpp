@@ -49,6 +49,17 @@ TEST(NumberText, DoubleLayout) {
   for (const auto& [x, text] : cases) EXPECT_EQ(doubleText(x), text) << x;
 }
 
+// Both last digits qualify and lie equally far from x: the larger one is
+// written, where round-half-even printing would take the even one.
+TEST(NumberText, TieOfTwoLastDigitsTakesTheLarger) {
+  const std::vector<std::pair<float, std::string>> cases = {
+      {1.28515625f, "1.2851563"},
+      {0.486328125f, "0.48632813"},
+      {16.6640625f, "16.664063"},
+  };
+  for (const auto& [x, text] : cases) EXPECT_EQ(floatText(x), text) << x;
+}
+
 // Around 2^24 the spacing of floats changes from 1 to 2; the interval below
 // 2^24 is half as wide as the one above.
 TEST(NumberText, AroundAPowerOfTwo) {

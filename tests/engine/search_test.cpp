@@ -7,14 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/engine/search_helpers.h"
+
 namespace korvane {
 namespace {
 
-PortalGraph portalsAt(const std::vector<Vec>& positions) {
-  std::vector<Portal> portals;
-  for (const Vec& pos : positions) portals.push_back({"p" + std::to_string(portals.size() + 1), pos});
-  return insertPortals(emptyGraph(), portals);
-}
+using testing::advanced;
+using testing::portalsAt;
 
 const PortalGraph& threePortals() {
   static const PortalGraph g = portalsAt({{0, 0}, {10, 0}, {0, 10}});
@@ -23,11 +22,6 @@ const PortalGraph& threePortals() {
 
 const PortalGraph& fourPortals() {
   static const PortalGraph g = portalsAt({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
-  return g;
-}
-
-Generator advanced(Generator g, int steps) {
-  for (int i = 0; i < steps; ++i) g = stepGenerator(g).second;
   return g;
 }
 
