@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-
 namespace korvane {
 
 std::optional<PlanState> PlanState::from(const PortalGraph& g) {
