@@ -96,7 +96,7 @@ TEST_F(PlacePortals, TheDefaultNameCountsThePortalsOfTheGraph) {
 }
 
 TEST_F(PlacePortals, TheNameIsKeptExactlyAsEntered) {
-  dialogs.textAnswers = {"   ", "portal0", "Caf\u00e9 \u00d6st"};
+  dialogs.textAnswers = {"   ", "portal0", wxString::FromUTF8("Caf\u00e9 \u00d6st")};
   click({1, 1});
   click({2, 2});
   click({3, 3});
