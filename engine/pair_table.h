@@ -25,6 +25,11 @@ class PairTable {
     return found == sparse_.end() ? empty_ : found->second;
   }
 
+  bool dense() const { return dense_; }
+  // Pairs held apart from the plain array (none while dense).
+  std::size_t sparseSize() const { return sparse_.size(); }
+  void clearSparse() { sparse_.clear(); }
+
   void set(NodeId a, NodeId b, T value) {
     if (dense_) cells_[index(a, b)] = value;
     else sparse_[index(a, b)] = value;

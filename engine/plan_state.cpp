@@ -25,6 +25,9 @@ bool PlanState::crosses(NodeId a, NodeId b) {
   if (known.source != 0 && stores({known.source, known.target})) return true;
   const std::size_t found = segments_.firstCrossed(positions_[a], positions_[b]);
   if (found == links_.size()) return false;
+  // Beyond the plain array the memory grows with every pair asked about;
+  // forgetting costs only rescans.
+  if (witness_.sparseSize() > kWitnessLimit) witness_.clearSparse();
   witness_.set(a, b, Witness{static_cast<std::int32_t>(links_[found].source),
                              static_cast<std::int32_t>(links_[found].target)});
   return true;

@@ -36,6 +36,7 @@ class PlanState {
 
  private:
   static constexpr std::int32_t kAbsent = -1;
+  static constexpr std::size_t kWitnessLimit = 1u << 20;
   explicit PlanState(std::size_t portals)
       : neighbours_(portals + 1), fieldsAt_(portals + 1), slot_(portals, kAbsent),
         witness_(portals, Witness{0, 0}) {}

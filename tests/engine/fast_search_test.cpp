@@ -88,6 +88,13 @@ TEST(FastSearch, ContinuesFromAnExistingPlan) {
     expectSameResult(objective.score, planned, 0.02f, 120, objective.label);
 }
 
+// Past a few thousand portals the working copy keeps its pair tables hashed.
+TEST(FastSearch, LargeGraphsGiveTheSameResult) {
+  std::mt19937 random(3);
+  const PortalGraph start = randomPortals(random, 2100, Layout::WholePixels);
+  expectSameResult(scoreLinks, start, 0.02f, 60, "2100 portals");
+}
+
 TEST(FastSearch, DeclinesWhatItCannotHold) {
   const PortalGraph two = insertPortals(emptyGraph(), {{"a", {0, 0}}, {"b", {5, 5}}});
   const PortalGraph bothWays = insertLinks(two, {{1, 2}, {2, 1}});
