@@ -30,13 +30,6 @@ Generator seedGenerator(std::int32_t seed) {
 
 std::pair<std::int64_t, Generator> drawInRange(std::int64_t lo, std::int64_t hi, Generator g) {
   if (lo > hi) std::swap(lo, hi);
-  // The common one-step draw fits in 64 bits: v = x + kStepRange < 2^32.
-  if (lo >= 0 && hi - lo < static_cast<std::int64_t>(kStepRange) - 1) {
-    const auto k = static_cast<std::uint64_t>(hi - lo) + 1;
-    const auto [x, next] = stepGenerator(g);
-    const std::uint64_t v = static_cast<std::uint64_t>(x) + static_cast<std::uint64_t>(kStepRange);
-    return {lo + static_cast<std::int64_t>(v % k), next};
-  }
   // 128 bits hold k up to 2^64 and v up to kStepRange^4 (three steps at most).
   const unsigned __int128 k =
       static_cast<unsigned __int128>(static_cast<__int128>(hi) - static_cast<__int128>(lo)) + 1;
