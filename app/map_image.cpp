@@ -10,16 +10,12 @@
 #include <wx/statusbr.h>
 
 #include "app/dialogs.h"
+#include "files/codec/file_types.h"
 
 namespace korvane {
 namespace {
 
-struct FileFilter {
-  const char* description;
-  std::vector<const char*> patterns;
-};
-
-const std::vector<FileFilter> imageFilters = {
+const std::vector<FileType> imageFileTypes = {
     {"Image files", {"*.bmp", "*.jpg", "*.gif", "*.png"}},
     {"Portable Network Graphics (*.png)", {"*.png"}},
     {"BMP files (*.bmp)", {"*.bmp"}},
@@ -35,25 +31,13 @@ const std::vector<std::pair<const char*, wxBitmapType>> typesByExtension = {
     {"xbm", wxBITMAP_TYPE_XBM},   {"xpm", wxBITMAP_TYPE_XPM},
 };
 
-// "description|pattern;pattern" for each filter, joined by "|".
-wxString wildcardString(const std::vector<FileFilter>& filters) {
-  wxString text;
-  for (const FileFilter& filter : filters) {
-    if (!text.empty()) text += "|";
-    text += wxString(filter.description) + "|";
-    for (std::size_t i = 0; i < filter.patterns.size(); ++i)
-      text += (i == 0 ? "" : ";") + wxString(filter.patterns[i]);
-  }
-  return text;
-}
-
 wxString unreadableImageMessage(const wxString& path) {
   return wxString::Format("The image file \"%s\" cannot be read or decoded.", path);
 }
 
 }  // namespace
 
-wxString imageWildcards() { return wildcardString(imageFilters); }
+wxString imageWildcards() { return wxString::FromUTF8(wildcardString(imageFileTypes)); }
 
 wxBitmapType imageTypeForPath(const wxString& path) {
   // The text after the last dot of the whole path, even one in a directory name.

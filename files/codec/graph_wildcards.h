@@ -1,20 +1,12 @@
 #pragma once
 
-#include <string>
 #include <vector>
+
+#include "files/codec/file_types.h"
 
 namespace korvane {
 
-// One entry of a file dialog's type list.
-struct FileType {
-  std::string description;
-  std::vector<std::string> patterns;
-};
-
 // The file types offered by the save and the open graph dialogs.
 const std::vector<FileType>& graphWildcards();
-
-// The dialog's wildcard string: "description|pat1;pat2" per entry, joined by "|".
-std::string wildcardString(const std::vector<FileType>& types);
 
 }  // namespace korvane
