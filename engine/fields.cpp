@@ -1,6 +1,7 @@
 #include "engine/fields.h"
 
 #include <algorithm>
+#include <set>
 
 namespace korvane {
 namespace {
@@ -32,9 +33,14 @@ std::int64_t linkCount(const PortalGraph& g) {
 }
 
 std::vector<std::pair<NodeId, NodeId>> fieldsAt(const PortalGraph& g, NodeId v) {
+  return fieldsAtInView(g, undirectedView(g), v);
+}
+
+std::vector<std::pair<NodeId, NodeId>> fieldsAtInView(const PortalGraph& g, const PortalGraph& view,
+                                                      NodeId v) {
   // Neighbours come from the undirected view; the closing side must be stored
   // in g from x to c, so a side stored both ways yields both pairs.
-  const Adjacency ns = outgoingEntries(nodeContext(undirectedView(g), v));
+  const Adjacency ns = outgoingEntries(nodeContext(view, v));
   std::vector<std::pair<NodeId, NodeId>> pairs;
   for (NodeId x : ns) {
     const Adjacency targets = outgoingEntries(nodeContext(g, x));
@@ -45,11 +51,13 @@ std::vector<std::pair<NodeId, NodeId>> fieldsAt(const PortalGraph& g, NodeId v) 
 }
 
 std::vector<Field> fieldsOfGraph(const PortalGraph& g) {
+  const PortalGraph view = undirectedView(g);
   std::vector<Field> kept;
+  std::set<Field> seen;
   for (const auto& [v, portal] : labelledNodes(g)) {
-    for (const auto& [x, c] : fieldsAt(g, v)) {
+    for (const auto& [x, c] : fieldsAtInView(g, view, v)) {
       Field corners = cornerSet(v, x, c);
-      if (std::find(kept.begin(), kept.end(), corners) == kept.end()) kept.push_back(std::move(corners));
+      if (seen.insert(corners).second) kept.push_back(std::move(corners));
     }
   }
   return kept;

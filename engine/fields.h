@@ -22,6 +22,10 @@ struct ApStats {
 std::int64_t degree(const PortalGraph& g, NodeId v);
 std::int64_t linkCount(const PortalGraph& g);
 std::vector<std::pair<NodeId, NodeId>> fieldsAt(const PortalGraph& g, NodeId v);
+// fieldsAt with view = undirectedView(g) already built: callers that ask about
+// every portal build the view once instead of once per portal.
+std::vector<std::pair<NodeId, NodeId>> fieldsAtInView(const PortalGraph& g, const PortalGraph& view,
+                                                      NodeId v);
 std::vector<Field> fieldsOfGraph(const PortalGraph& g);
 std::int64_t fieldCount(const PortalGraph& g);
 ApStats apStats(const PortalGraph& g);

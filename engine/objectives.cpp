@@ -35,16 +35,21 @@ float sumOverPortals(const PortalGraph& g, Term term) {
   return sum;
 }
 
+float apRatioInView(float gain, const PortalGraph& g, const PortalGraph& view, NodeId v) {
+  const std::int64_t deg = degree(g, v);
+  if (deg < 1) return 1000000.0f;  // fields are counted only at linked portals
+  return apRatioTerm(gain, deg, static_cast<std::int64_t>(fieldsAtInView(g, view, v).size()));
+}
+
 }  // namespace
 
 float apRatioAt(float gain, const PortalGraph& g, NodeId v) {
-  const std::int64_t deg = degree(g, v);
-  if (deg < 1) return 1000000.0f;  // fields are counted only at linked portals
-  return apRatioTerm(gain, deg, static_cast<std::int64_t>(fieldsAt(g, v).size()));
+  return apRatioInView(gain, g, undirectedView(g), v);
 }
 
 float scoreAPRatio(float gain, const PortalGraph& g) {
-  return sumOverPortals(g, [&](NodeId v) { return apRatioAt(gain, g, v); });
+  const PortalGraph view = undirectedView(g);
+  return sumOverPortals(g, [&](NodeId v) { return apRatioInView(gain, g, view, v); });
 }
 
 float scoreAP(float, const PortalGraph& g) {

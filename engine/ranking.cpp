@@ -11,8 +11,8 @@ namespace {
 constexpr std::int64_t fieldWeight = 750;
 constexpr std::int64_t linkWeight = 187;
 
-std::int64_t importance(const PortalGraph& g, NodeId v) {
-  const auto fields = static_cast<std::int64_t>(fieldsAt(g, v).size());
+std::int64_t importance(const PortalGraph& g, const PortalGraph& view, NodeId v) {
+  const auto fields = static_cast<std::int64_t>(fieldsAtInView(g, view, v).size());
   return fieldWeight * fields + linkWeight * degree(g, v);
 }
 
@@ -26,8 +26,9 @@ int comparePairs(std::pair<std::int64_t, std::int64_t> a, std::pair<std::int64_t
 
 std::vector<NodeId> rankPortals(const PortalGraph& g) {
   using Entry = std::pair<std::int64_t, NodeId>;
+  const PortalGraph view = undirectedView(g);
   std::vector<Entry> entries;
-  for (const auto& [v, portal] : labelledNodes(g)) entries.emplace_back(importance(g, v), v);
+  for (const auto& [v, portal] : labelledNodes(g)) entries.emplace_back(importance(g, view, v), v);
   std::stable_sort(entries.begin(), entries.end(),
                    [](const Entry& a, const Entry& b) { return comparePairs(a, b) < 0; });
   // Sorted ascending then reversed: highest score first, and among equal
