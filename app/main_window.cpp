@@ -21,17 +21,13 @@
 #include "app/icon.h"
 #include "app/map_image.h"
 #include "app/optimize_commands.h"
+#include "app/window_layout.h"
 #include "engine/objectives.h"
 #include "files/graph_commands.h"
 #include "files/report_windows.h"
 
 namespace korvane {
 namespace {
-
-// Every sizer item gets proportion 1 and border width 10; the border only
-// shows where a side flag names it.
-constexpr int itemProportion = 1;
-constexpr int itemBorder = 10;
 
 struct ToolControls {
   wxPanel* panel;
@@ -154,14 +150,6 @@ DataDict buildRegistry(const ToolControls& c) {
 
 // --- layout -------------------------------------------------------------------
 
-wxFlexGridSizer* singleCellGrid(wxSizer* content, int contentFlags) {
-  auto* grid = new wxFlexGridSizer(1, 1, 0, 0);
-  grid->AddGrowableRow(0);
-  grid->AddGrowableCol(0);
-  grid->Add(content, itemProportion, contentFlags, itemBorder);
-  return grid;
-}
-
 // Two cells side by side; with a growing second cell it takes the rest of the row.
 wxFlexGridSizer* pair(wxWindow* first, int firstFlags, wxWindow* second, int secondFlags,
                       bool secondGrows) {
@@ -175,12 +163,6 @@ wxFlexGridSizer* pair(wxWindow* first, int firstFlags, wxWindow* second, int sec
 // A label beside a result text that takes the rest of the row.
 wxFlexGridSizer* resultPair(wxWindow* label, wxStaticText* result) {
   return pair(label, 0, result, wxEXPAND | wxFIXED_MINSIZE, true);
-}
-
-void installLayout(wxWindow* window, wxSizer* top) {
-  window->SetAutoLayout(true);
-  window->SetSizer(top);
-  top->SetSizeHints(window);
 }
 
 // The Tools panel's column; its labels are created here.

@@ -12,14 +12,12 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "app/window_layout.h"
 #include "engine/ranking.h"
 #include "files/codec/portal_links_text.h"
 
 namespace korvane {
 namespace {
-
-constexpr int itemProportion = 1;
-constexpr int itemBorder = 10;
 
 const char* const rankingExplanation =
     "This is a list of portals ranked by how important they are,\n"
@@ -49,30 +47,11 @@ wxButton* newOkButton(wxPanel* panel) {
   return new wxButton(panel, wxID_ANY, "Ok", wxDefaultPosition, wxDefaultSize, 0);
 }
 
-// A 1 x 1 grid that lets its one item grow both ways.
-wxFlexGridSizer* singleCellSizer() {
-  auto* sizer = new wxFlexGridSizer(1, 1, 0, 0);
-  sizer->AddGrowableRow(0);
-  sizer->AddGrowableCol(0);
-  return sizer;
-}
-
-void installSizer(wxWindow* window, wxSizer* sizer) {
-  window->SetAutoLayout(true);
-  window->SetSizer(sizer);
-  sizer->SetSizeHints(window);
-}
-
 // The column sits in the panel with a 10 pixel margin, the panel fills the
 // frame; the panel gets its sizer before the frame does.
 void layOutReport(wxFrame* frame, wxPanel* panel, wxFlexGridSizer* column) {
-  wxFlexGridSizer* panelSizer = singleCellSizer();
-  panelSizer->Add(column, itemProportion, wxALL | wxEXPAND, itemBorder);
-  installSizer(panel, panelSizer);
-
-  wxFlexGridSizer* frameSizer = singleCellSizer();
-  frameSizer->Add(panel, itemProportion, wxEXPAND, itemBorder);
-  installSizer(frame, frameSizer);
+  installLayout(panel, singleCellGrid(column, wxALL | wxEXPAND));
+  installLayout(frame, singleCellGrid(panel, wxEXPAND));
 
   frame->SetClientSize(400, 300);
 }
