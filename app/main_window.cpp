@@ -18,13 +18,13 @@
 
 #include "app/about_box.h"
 #include "app/canvas_handlers.h"
+#include "app/graph_commands.h"
 #include "app/icon.h"
 #include "app/map_image.h"
 #include "app/optimize_commands.h"
+#include "app/report_windows.h"
 #include "app/window_layout.h"
 #include "engine/objectives.h"
-#include "files/graph_commands.h"
-#include "files/report_windows.h"
 
 namespace korvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "files/graph_commands.h"
+#include "app/graph_commands.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

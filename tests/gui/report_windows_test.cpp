@@ -1,6 +1,6 @@
 // The "Portal Links" and "Portal Importance Ranking" windows, in a real wx
 // application.
-#include "files/report_windows.h"
+#include "app/report_windows.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>

@@ -1,4 +1,4 @@
-#include "files/graph_commands.h"
+#include "app/graph_commands.h"
 
 #include <wx/button.h>
 #include <wx/filedlg.h>

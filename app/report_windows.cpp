@@ -1,4 +1,4 @@
-#include "files/report_windows.h"
+#include "app/report_windows.h"
 
 #include <cstddef>
 #include <string>
