@@ -2,7 +2,8 @@
 set -euo pipefail
 
 KORVANE_PACKAGES=(g++ cmake make pkg-config libwxgtk3.2-dev libgtest-dev libgmock-dev
-                  libbenchmark-dev xvfb xauth xfonts-base graphviz x11-utils)
+                  libbenchmark-dev xvfb xauth xfonts-base graphviz x11-utils openbox
+                  clang libclang-rt-14-dev)
 
 korvane_install_missing() {
   local missing=()
