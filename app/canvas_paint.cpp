@@ -25,6 +25,8 @@ bool drawable(float coordinate) { return std::fabs(coordinate) <= drawableLimit;
 
 wxString toWx(const std::string& name) { return wxString::FromUTF8(name); }
 
+bool startsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
+
 // The label font: the context's font, or the toolkit's default one, in the
 // Swiss family.
 wxFont labelFont(const wxDC& dc) {
@@ -37,6 +39,14 @@ wxFont labelFont(const wxDC& dc) {
 }
 
 }  // namespace
+
+std::string visibleName(std::string_view name) {
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if (startsCharacter(name[i]) && ++characters > longestLabel)
+      return std::string(name.substr(0, i));
+  return std::string(name);
+}
 
 wxPoint vecToPoint(Vec v) { return wxPoint(static_cast<int>(v.x), static_cast<int>(v.y)); }
 
@@ -53,7 +63,8 @@ std::vector<LinkElement> linkElements(const PortalGraph& g) {
     const auto sourcePos = drawablePoint(source.pos);
     const auto targetPos = drawablePoint(target.pos);
     if (sourcePos && targetPos)
-      links.push_back({{source.name, *sourcePos}, {target.name, *targetPos}});
+      links.push_back(
+          {{visibleName(source.name), *sourcePos}, {visibleName(target.name), *targetPos}});
   }
   return links;
 }
@@ -61,7 +72,8 @@ std::vector<LinkElement> linkElements(const PortalGraph& g) {
 std::vector<PortalElement> portalElements(const PortalGraph& g) {
   std::vector<PortalElement> portals;
   for (const auto& [id, portal] : labelledNodes(g))
-    if (const auto pos = drawablePoint(portal.pos)) portals.push_back({portal.name, *pos});
+    if (const auto pos = drawablePoint(portal.pos))
+      portals.push_back({visibleName(portal.name), *pos});
   return portals;
 }
 

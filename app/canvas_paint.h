@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <wx/brush.h>
@@ -17,7 +19,14 @@ class wxScrolledWindow;
 
 namespace korvane {
 
-// A portal as the canvas draws it: its name and its drawing position.
+// The most characters of a name that a label shows: more than a screen holds
+// in one line, and few enough that a repaint stays fast whatever a name holds.
+inline constexpr std::size_t longestLabel = 500;
+// The first longestLabel characters of a UTF-8 name; a shorter name whole.
+std::string visibleName(std::string_view name);
+
+// A portal as the canvas draws it: the visible part of its name and its
+// drawing position.
 struct PortalElement {
   std::string name;
   wxPoint pos;

@@ -200,6 +200,43 @@ TEST(CanvasPaint, TheMapImageLiesUnderTheGraph) {
   EXPECT_GT(labelPixels, 10);
 }
 
+TEST(CanvasLabels, ShowAtMostTheFirstLongestLabelCharacters) {
+  const std::string e = "\xC3\xA9";  // é, two bytes
+  const auto times = [](const std::string& piece, std::size_t n) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) out += piece;
+    return out;
+  };
+  const struct {
+    std::string name;
+    std::string shown;
+  } cases[] = {
+      {"", ""},
+      {"Fountain", "Fountain"},
+      {times("x", longestLabel), times("x", longestLabel)},
+      {times("x", longestLabel + 1), times("x", longestLabel)},
+      // Cut between characters, never inside one.
+      {times(e, longestLabel + 3), times(e, longestLabel)},
+      {"a" + times(e, longestLabel), "a" + times(e, longestLabel - 1)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(visibleName(c.name), c.shown) << c.name.size() << " bytes";
+    const PortalGraph g = graphOf({{c.name, {10, 10}}, {c.name, {20, 20}}}, {{1, 2}});
+    EXPECT_EQ(portalElements(g).front().name, c.shown);
+    EXPECT_EQ(linkElements(g).front().target.name, c.shown);
+  }
+}
+
+TEST(CanvasLabels, AHugeNameIsDrawnByItsBeginning) {
+  // Laid out whole, a name this long took a minute and gigabytes per repaint.
+  const std::string huge = "HHHH" + std::string(50'000'000, 'i');
+  const wxImage image = paint(160, 80, graphOf({{huge, {30, 30}}}));
+  int labelPixels = 0;
+  for (int y = 36; y < 60; ++y)
+    for (int x = 36; x < 160; ++x) labelPixels += isDark(image, x, y) ? 1 : 0;
+  EXPECT_GT(labelPixels, 20);
+}
+
 TEST(CanvasPaint, AnInvalidImageDrawsNothing) {
   const wxImage image = paint(100, 60, graphOf({{"p", {50, 30}}}), wxBitmap());
   EXPECT_TRUE(isWhite(image, 5, 5));
