@@ -10,12 +10,16 @@
 #include <random>
 #include <utility>
 
+#include "files/permission_bits.h"
+
 namespace korvane {
 namespace {
 
 namespace fs = std::filesystem;
 
-IoFailure systemFailure(const std::string& what) { return {what + ": " + std::strerror(errno)}; }
+IoFailure systemFailure(const std::string& what, int error = errno) {
+  return {what + ": " + std::strerror(error)};
+}
 
 // Closes a descriptor when it goes out of scope, unless released.
 class Descriptor {
@@ -55,11 +59,16 @@ fs::path fileBehind(const std::string& path) {
 }
 
 // A new, empty file in `dir` whose name no other file has; -1 when none can be made.
-int createUniqueFile(const fs::path& dir, const std::string& base, fs::path& created) {
-  std::random_device seed;
-  std::mt19937 random(seed());
+// The name is short and of fixed length, so it fits beside a file of any valid name.
+int createUniqueFile(const fs::path& dir, fs::path& created) {
+  static constexpr std::string_view letters =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<std::size_t> letter(0, letters.size() - 1);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    created = dir / ("." + base + "." + std::to_string(random() % 1000000) + ".tmp");
+    std::string name = ".korvane-";
+    for (int i = 0; i < 6; ++i) name += letters[letter(random)];
+    created = dir / name;
     // 0666 before the umask: the mode a newly created file gets.
     const int fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
@@ -83,11 +92,55 @@ std::variant<std::string, IoFailure> readWholeFile(const std::string& path) {
   }
 }
 
-std::optional<IoFailure> replaceFileContents(const std::string& path, std::string_view bytes) {
-  const fs::path target = fileBehind(path);
-  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+namespace {
+
+fs::path folderOf(const fs::path& file) {
+  return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
+
+std::string kindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  return "a special file";
+}
+
+// Why `dir` cannot take a new file, judged by its bits as for any user.
+std::optional<IoFailure> newEntryRefusal(const fs::path& dir) {
+  const std::string what = "cannot create a file in " + dir.string();
+  struct stat folder;
+  if (::stat(dir.c_str(), &folder) != 0) return systemFailure(what);
+  if (!S_ISDIR(folder.st_mode)) return systemFailure(what, ENOTDIR);
+  if (!bitsGrant(folder, W_OK | X_OK)) return systemFailure(what, EACCES);
+  return std::nullopt;
+}
+
+// Makes the descriptor's file hold exactly `bytes`, on disk, and closes it.
+bool fillAndClose(Descriptor& fd, std::string_view bytes) {
+  return writeAll(fd.get(), bytes) &&
+         ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd.get()) == 0 &&
+         ::close(fd.release()) == 0;
+}
+
+// A rename is kept through a crash only once the folder holding it is synced.
+std::optional<IoFailure> syncFolder(const fs::path& dir) {
+  const Descriptor fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.get() < 0 || ::fsync(fd.get()) != 0)
+    return systemFailure("the file was written, but the folder " + dir.string() +
+                         " cannot be synced");
+  return std::nullopt;
+}
+
+// Writes a new file beside the target and renames it over the target, so a
+// failure before the rename leaves the old file as it was. `mode`: the
+// permission bits to keep; none for a new file.
+std::optional<IoFailure> replaceThroughNewFile(const fs::path& target, std::string_view bytes,
+                                               std::optional<mode_t> mode) {
+  const fs::path dir = folderOf(target);
   fs::path temporary;
-  Descriptor fd(createUniqueFile(dir, target.filename().string(), temporary));
+  Descriptor fd(createUniqueFile(dir, temporary));
   if (fd.get() < 0) return systemFailure("cannot create a file in " + dir.string());
 
   const auto fail = [&](const std::string& what) {
@@ -95,16 +148,40 @@ std::optional<IoFailure> replaceFileContents(const std::string& path, std::strin
     ::unlink(temporary.c_str());
     return failure;
   };
-  // The file keeps the permissions it had.
-  struct stat old;
-  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
-      ::fchmod(fd.get(), old.st_mode & 07777) != 0)
-    return fail("cannot keep the file's permissions");
-  if (!writeAll(fd.get(), bytes)) return fail("cannot write the file");
-  if (::fsync(fd.get()) != 0) return fail("cannot write the file");
-  if (::close(fd.release()) != 0) return fail("cannot write the file");
+  if (mode && ::fchmod(fd.get(), *mode) != 0) return fail("cannot keep the file's permissions");
+  if (!fillAndClose(fd, bytes)) return fail("cannot write the file");
   if (::rename(temporary.c_str(), target.c_str()) != 0) return fail("cannot replace the file");
+  return syncFolder(dir);
+}
+
+std::optional<IoFailure> rewriteInPlace(const fs::path& target, std::string_view bytes) {
+  // Non-blocking, so that a pipe put in the file's place since cannot hang the program.
+  Descriptor fd(::open(target.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0) return systemFailure("cannot open the file for writing");
+  if (!fillAndClose(fd, bytes))
+    return systemFailure("cannot finish writing the file in place, so it may be incomplete");
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<IoFailure> replaceFileContents(const std::string& path, std::string_view bytes) {
+  const fs::path target = fileBehind(path);
+  struct stat file;
+  if (::stat(target.c_str(), &file) != 0) {
+    if (errno != ENOENT && errno != ENOTDIR) return systemFailure("cannot examine the file");
+    if (auto refusal = newEntryRefusal(folderOf(target))) return refusal;
+    return replaceThroughNewFile(target, bytes, std::nullopt);
+  }
+  if (!S_ISREG(file.st_mode))
+    return IoFailure{"it is " + kindOf(file.st_mode) + ", not a regular file"};
+  if (!bitsGrant(file, W_OK))
+    return IoFailure{file.st_uid == ::geteuid() ? "the file is read-only"
+                                                : "the file belongs to another user"};
+  // A new file would belong to this process, and a closed folder takes none.
+  if (file.st_uid != ::geteuid() || newEntryRefusal(folderOf(target)))
+    return rewriteInPlace(target, bytes);
+  return replaceThroughNewFile(target, bytes, file.st_mode & 07777);
 }
 
 }  // namespace korvane

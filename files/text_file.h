@@ -16,9 +16,14 @@ struct IoFailure {
 std::variant<std::string, IoFailure> readWholeFile(const std::string& path);
 
 // Makes `bytes` the whole content of the file at `path`, creating it when
-// absent. The bytes go to a new file beside it, which then takes the old
-// file's place in one step: a write that fails half-way (a full disk, a
-// directory that cannot be written) leaves the old file as it was.
+// absent; a symbolic link keeps pointing at the file it names. Only what the
+// permission bits let this process write is written, root included: a
+// read-only file, someone else's protected file or anything but a regular
+// file is refused. The bytes normally go to a new file beside it, which then
+// takes the old file's place in one step, so a write that fails half-way (a
+// full disk) leaves the old file as it was. Where that new file could not be
+// made or would change the file's owner (a folder closed to new files,
+// another user's writable file), the file is rewritten in place instead.
 std::optional<IoFailure> replaceFileContents(const std::string& path, std::string_view bytes);
 
 }  // namespace korvane

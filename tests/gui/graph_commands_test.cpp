@@ -1,14 +1,11 @@
 #include "app/graph_commands.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <clocale>
-#include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 
 #include <wx/button.h>
@@ -19,6 +16,7 @@
 
 #include "files/codec/graph_writer.h"
 #include "gui/answering_dialogs.h"
+#include "tests/files/file_bytes.h"
 #include "tests/files/random_graphs.h"
 #include "tests/fuzz/graph_round_trip.h"
 
@@ -52,16 +50,8 @@ class LocaleScope {
   bool ok_;
 };
 
-std::string bytesOf(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void writeBytes(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
+using testing::bytesOf;
+using testing::writeBytes;
 
 class GraphCommands : public ::testing::Test {
  protected:
@@ -128,6 +118,10 @@ TEST_F(GraphCommands, FailedSaveLeavesTheOldFileIntact) {
   const fs::path existing = dir / "old.gph";
   const std::string oldBytes = "digraph PortalLinks {\nN1[label=\"old\", pos=\"(1,2)\"]\n}\n";
   writeBytes(existing, oldBytes);
+  const fs::path readOnly = dir / "read-only.gph";
+  writeBytes(readOnly, oldBytes);
+  fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  ASSERT_EQ(::mkfifo((dir / "pipe.gph").c_str(), 0666), 0);
   fs::create_directory(dir / "sub");
   struct Case {
     fs::path path;
@@ -137,7 +131,9 @@ TEST_F(GraphCommands, FailedSaveLeavesTheOldFileIntact) {
       {dir / "missing" / "plan.gph", "cannot create a file in " + (dir / "missing").string() +
                                          ": No such file or directory."},
       {existing / "plan.gph", "cannot create a file in " + existing.string() + ": Not a directory."},
-      {dir / "sub", "cannot replace the file: Is a directory."},
+      {dir / "sub", "it is a directory, not a regular file."},
+      {readOnly, "the file is read-only."},
+      {dir / "pipe.gph", "it is a named pipe, not a regular file."},
   };
   for (const Case& c : cases) {
     dialogs.messages.clear();
@@ -150,21 +146,27 @@ TEST_F(GraphCommands, FailedSaveLeavesTheOldFileIntact) {
     EXPECT_EQ(dialogs.messages[0].style, wxOK | wxICON_ERROR);
   }
   EXPECT_EQ(bytesOf(existing), oldBytes);
+  EXPECT_EQ(bytesOf(readOnly), oldBytes);
+  EXPECT_TRUE(fs::is_fifo(dir / "pipe.gph"));
   EXPECT_TRUE(fs::is_empty(dir / "sub"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 4);
   expectUnchanged();
 }
 
-TEST_F(GraphCommands, SaveIntoReadOnlyDirectoryLeavesTheOldFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+// The folder takes no new file, but the file itself may be written.
+TEST_F(GraphCommands, SaveIntoReadOnlyDirectoryWritesTheFileInPlace) {
   const fs::path file = dir / "plan.gph";
   writeBytes(file, "old bytes");
+  struct stat before {}, after {};
+  ::stat(file.c_str(), &before);
   fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
   answer(file);
   saveGraph(frame, graphVar);
-  EXPECT_EQ(bytesOf(file), "old bytes");
-  ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_NE(dialogs.messages[0].message.Find("Permission denied"), wxNOT_FOUND);
+  EXPECT_EQ(bytesOf(file), graphToDot(original));
+  ::stat(file.c_str(), &after);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 // A write that stops half-way, as on a full disk: the file size limit makes
@@ -174,15 +176,10 @@ TEST_F(GraphCommands, SaveFailingHalfWayLeavesTheOldFile) {
   const std::string oldBytes(20, 'o');
   writeBytes(file, oldBytes);
   answer(file);
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 30;
-  setrlimit(RLIMIT_FSIZE, &small);
-  saveGraph(frame, graphVar);
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
+  {
+    const testing::FileSizeLimit limit(30);
+    saveGraph(frame, graphVar);
+  }
   EXPECT_EQ(bytesOf(file), oldBytes);
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].message, "Cannot save the graph file \"" + file.string() +

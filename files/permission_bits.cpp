@@ -1,0 +1,26 @@
+#include "files/permission_bits.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace korvane {
+namespace {
+
+bool inGroup(gid_t group) {
+  if (group == ::getegid()) return true;
+  std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+  const int count = ::getgroups(static_cast<int>(groups.size()), groups.data());
+  return count > 0 &&
+         std::find(groups.begin(), groups.begin() + count, group) != groups.begin() + count;
+}
+
+}  // namespace
+
+bool bitsGrant(const struct stat& file, int access) {
+  const int shift = file.st_uid == ::geteuid() ? 6 : inGroup(file.st_gid) ? 3 : 0;
+  return ((file.st_mode >> shift) & access) == static_cast<mode_t>(access);
+}
+
+}  // namespace korvane
