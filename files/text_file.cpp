@@ -69,18 +69,50 @@ int createUniqueFile(const fs::path& dir, const std::string& base, fs::path& cre
 
 }  // namespace
 
-std::variant<std::string, IoFailure> readWholeFile(const std::string& path) {
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return systemFailure("cannot open the file");
+namespace {
+
+// What a file that is not a regular file is, in the user's words.
+std::string kindOf(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "a special file";
+}
+
+IoFailure notRegular(mode_t mode) { return {"it is " + kindOf(mode) + ", not a regular file"}; }
+
+// A socket cannot be opened at all; it is still named for what it is.
+IoFailure openFailure(const std::string& path) {
+  IoFailure failure = systemFailure("cannot open the file");
+  struct stat status;
+  if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) return notRegular(status.st_mode);
+  return failure;
+}
+
+}  // namespace
+
+std::variant<std::string, IoFailure> readToEnd(int fd) {
   std::string bytes;
   char buffer[1 << 16];
   for (;;) {
-    const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return systemFailure("cannot read the file");
     if (got == 0) return bytes;
     bytes.append(buffer, static_cast<std::size_t>(got));
   }
+}
+
+std::variant<std::string, IoFailure> readWholeFile(const std::string& path) {
+  // Without O_NONBLOCK, opening a named pipe would wait for a writer.
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (fd.get() < 0) return openFailure(path);
+  struct stat status;
+  if (::fstat(fd.get(), &status) != 0) return systemFailure("cannot read the file");
+  if (!S_ISREG(status.st_mode)) return notRegular(status.st_mode);
+  return readToEnd(fd.get());
 }
 
 std::optional<IoFailure> replaceFileContents(const std::string& path, std::string_view bytes) {
