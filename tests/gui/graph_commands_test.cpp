@@ -315,7 +315,11 @@ TEST_F(GraphCommands, MessagesShowBytesThatAreNoValidText) {
     std::string path;
     std::optional<std::string> bytes;  // none: no such file
     std::string shownStart;            // the whole message, or where the reader's own text starts
+    PortalGraph saved = emptyGraph();
   };
+  // A name that starts with half a character, as a reader that skips one
+  // byte after "label=" gives it.
+  const PortalGraph halfCharacter = insertPortals(emptyGraph(), {{"\xA9", {1, 2}}});
   const std::vector<Case> cases = {
       {Command::load, d + "/bad\xA9.gph", std::nullopt,
        "Cannot load the graph file \"" + d +
@@ -327,6 +331,9 @@ TEST_F(GraphCommands, MessagesShowBytesThatAreNoValidText) {
       {Command::save, d + "/missing\xA9/plan.gph", std::nullopt,
        "Cannot save the graph file \"" + d + "/missing\\xA9/plan.gph\":\ncannot create a file in " +
            d + "/missing\\xA9: No such file or directory."},
+      {Command::save, d + "/plan.gph", std::nullopt,
+       "Cannot save the graph file \"" + d + "/plan.gph\":\nthe name of portal 1, \"\\xA9\", cannot be "
+       "written in the locale's character set (UTF-8).", halfCharacter},
   };
   for (const Case& c : cases) {
     if (c.bytes) writeBytes(c.path, *c.bytes);
@@ -335,7 +342,7 @@ TEST_F(GraphCommands, MessagesShowBytesThatAreNoValidText) {
     if (c.command == Command::load)
       openGraph(frame, canvas, graphVar, dict);
     else
-      saveGraph(frame, graphVar);
+      saveGraph(frame, Var<PortalGraph>(c.saved));
     ASSERT_EQ(dialogs.messages.size(), 1u) << c.shownStart;
     const wxString& message = dialogs.messages[0].message;
     EXPECT_TRUE(testing::showsEveryCharacter(message));
