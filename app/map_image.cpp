@@ -1,5 +1,6 @@
 #include "app/map_image.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include <wx/statusbr.h>
 
 #include "app/dialogs.h"
+#include "app/error_dialog.h"
 #include "files/codec/file_types.h"
 
 namespace korvane {
@@ -31,8 +33,8 @@ const std::vector<std::pair<const char*, wxBitmapType>> typesByExtension = {
     {"xbm", wxBITMAP_TYPE_XBM},   {"xpm", wxBITMAP_TYPE_XPM},
 };
 
-wxString unreadableImageMessage(const wxString& path) {
-  return wxString::Format("The image file \"%s\" cannot be read or decoded.", path);
+std::string unreadableImageMessage(const wxString& path) {
+  return "The image file \"" + std::string(path.fn_str()) + "\" cannot be read or decoded.";
 }
 
 }  // namespace
@@ -70,7 +72,7 @@ void openImage(wxFrame* frame, wxScrolledWindow* canvas, Var<MapImage>& imageVar
   // Cancelling keeps the portals placed so far.
   if (!path) return;
   if (!loadMapImage(canvas, imageVar, status, *path)) {
-    dialogs().showMessage(frame, unreadableImageMessage(*path), "Open image", wxOK | wxICON_ERROR);
+    showError(frame, unreadableImageMessage(*path), "Open image");
     return;
   }
   // Portals placed on the previous map mean nothing on the new one.

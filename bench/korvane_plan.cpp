@@ -2,11 +2,17 @@
 // benchmarks. Reads a graph file on standard input:
 //   korvane-plan optimize OBJECTIVE_INDEX SLIDER ITERATIONS
 //   korvane-plan dot | links | ranking
+// Exit status: 0 done; 1 the output cannot be written; 2 bad arguments, or
+// standard input cannot be read or holds no graph file that loads.
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <clocale>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,17 +28,29 @@
 #include "files/codec/portal_links_text.h"
 #include "files/graph_file.h"
 #include "files/locale_text.h"
+#include "files/text_file.h"
+#include "files/visible_text.h"
 
 namespace korvane {
 namespace {
 
-constexpr int kUsageStatus = 2;
+constexpr int kOutputStatus = 1;
+constexpr int kInputStatus = 2;
+
+// Messages quote file names and pieces of files: invalid UTF-8 in them is
+// shown as "\xHH", so a terminal shows every byte.
+void printError(const std::string& message) { std::cerr << visibleUtf8(message) << "\n"; }
 
 int usage() {
-  std::cerr << "usage: korvane-plan optimize OBJECTIVE_INDEX SLIDER ITERATIONS < graph.gph\n"
-               "       korvane-plan dot|links|ranking < graph.gph\n"
-               "  OBJECTIVE_INDEX 0..6, SLIDER 0..100, ITERATIONS 0 or more\n";
-  return kUsageStatus;
+  printError("usage: korvane-plan optimize OBJECTIVE_INDEX SLIDER ITERATIONS < graph.gph\n"
+             "       korvane-plan dot|links|ranking < graph.gph\n"
+             "  OBJECTIVE_INDEX 0..6, SLIDER 0..100, ITERATIONS 0 or more");
+  return kInputStatus;
+}
+
+int cannotLoad(const GraphFileFailure& failure) {
+  printError(failureText("Cannot load the graph file", "standard input", failure));
+  return kInputStatus;
 }
 
 std::optional<std::int64_t> wholeNumber(std::string_view text, std::int64_t lo, std::int64_t hi) {
@@ -47,10 +65,15 @@ std::optional<std::int64_t> wholeNumber(std::string_view text, std::int64_t lo, 
 bool writeText(const std::string& utf8) {
   const auto bytes = utf8ToLocale(utf8);
   if (const auto* error = std::get_if<LineError>(&bytes)) {
-    std::cerr << "korvane-plan: line " << error->line << " cannot be written: " << error->message << "\n";
+    printError("korvane-plan: line " + std::to_string(error->line) +
+               " cannot be written: " + error->message);
     return false;
   }
-  std::cout << std::get<std::string>(bytes);
+  const std::string& out = std::get<std::string>(bytes);
+  if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+    printError(std::string("korvane-plan: cannot write the output: ") + std::strerror(errno));
+    return false;
+  }
   return true;
 }
 
@@ -89,19 +112,17 @@ int run(int argc, char** argv) {
     return usage();
   }
 
-  const std::string bytes{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
-  auto read = graphFromFileBytes(bytes);
-  if (const auto* failure = std::get_if<GraphFileFailure>(&read)) {
-    std::cerr << failureText("Cannot load the graph file", "standard input", *failure) << "\n";
-    return kUsageStatus;
-  }
+  const auto bytes = readToEnd(STDIN_FILENO);
+  if (const auto* failure = std::get_if<IoFailure>(&bytes)) return cannotLoad({0, failure->reason});
+  auto read = graphFromFileBytes(std::get<std::string>(bytes));
+  if (const auto* failure = std::get_if<GraphFileFailure>(&read)) return cannotLoad(*failure);
   const PortalGraph& g = std::get<PortalGraph>(read);
   std::string out;
   if (command == "optimize") out = optimizeText(g, *objective, *slider, *iterations);
   else if (command == "dot") out = graphToDot(g);
   else if (command == "links") out = portalLinksText(g) + "\n";
   else out = rankingText(g);
-  return writeText(out) ? 0 : 1;
+  return writeText(out) ? 0 : kOutputStatus;
 }
 
 }  // namespace

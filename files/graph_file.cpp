@@ -1,5 +1,6 @@
 #include "files/graph_file.h"
 
+#include "files/codec/dot_string.h"
 #include "files/codec/graph_reader.h"
 #include "files/codec/graph_writer.h"
 #include "files/locale_text.h"
@@ -20,6 +21,22 @@ std::optional<GraphFileFailure> unwritableName(const PortalGraph& graph) {
   return std::nullopt;
 }
 
+// A file whose lines end in carriage returns alone reads as one line; that
+// is said as such instead of what the reader would make of the one line. A
+// carriage return inside quotes may belong to a name and does not count.
+bool endsLinesInCarriageReturns(std::string_view text) {
+  if (text.find('\n') != std::string_view::npos) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '"') {
+      i = closingQuote(text, i + 1);
+      if (i == std::string_view::npos) return false;
+    } else if (text[i] == '\r') {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::variant<PortalGraph, GraphFileFailure> loadGraphFile(const std::string& path) {
@@ -31,6 +48,8 @@ std::variant<PortalGraph, GraphFileFailure> loadGraphFile(const std::string& pat
 std::variant<PortalGraph, GraphFileFailure> graphFromFileBytes(std::string_view bytes) {
   const auto text = localeToUtf8(bytes);
   if (const auto* error = std::get_if<LineError>(&text)) return failureOf(*error);
+  if (endsLinesInCarriageReturns(std::get<std::string>(text)))
+    return GraphFileFailure{0, "the lines end in carriage returns alone, not in line feeds"};
   ReadResult read = readGraphFile(std::get<std::string>(text));
   if (const auto* error = std::get_if<LineError>(&read)) return failureOf(*error);
   return std::get<PortalGraph>(std::move(read));

@@ -3,6 +3,7 @@
 #include <langinfo.h>
 
 #include <optional>
+#include <utility>
 #include <wx/strconv.h>
 
 
@@ -47,9 +48,9 @@ std::variant<std::string, LineError> convertLines(const wxMBConv& from, const wx
     const std::size_t end = bytes.find('\n', start);
     const std::string_view piece =
         bytes.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    const std::optional<std::string> converted =
-        nulIsInvalid && piece.find('\0') != std::string_view::npos ? std::nullopt
-                                                                     : convert(from, to, piece);
+    if (nulIsInvalid && piece.find('\0') != std::string_view::npos)
+      return LineError{line, "the line holds a NUL byte"};
+    const std::optional<std::string> converted = convert(from, to, piece);
     if (!converted) return LineError{line, invalid};
     out += *converted;
     if (end == std::string_view::npos) return out;
@@ -73,6 +74,15 @@ std::variant<std::string, LineError> utf8ToLocale(std::string_view text) {
                           localeCharsetName() + ")");
 }
 
-std::string localeCharsetName() { return nl_langinfo(CODESET); }
+std::string localeCharsetName() {
+  const std::string_view codeset = nl_langinfo(CODESET);
+  // The C library's names that differ from the ones users know.
+  static constexpr std::pair<std::string_view, std::string_view> kKnownAs[] = {
+      {"ANSI_X3.4-1968", "ASCII"},
+  };
+  for (const auto& [name, knownAs] : kKnownAs)
+    if (codeset == name) return std::string(knownAs);
+  return std::string(codeset);
+}
 
 }  // namespace korvane

@@ -13,7 +13,7 @@ namespace korvane {
 // (lines end at line feeds) so that a failure names its line.
 
 // The bytes of a text file as UTF-8; or the first line that is no valid
-// text in the locale's character set. A NUL byte counts as invalid: no text
+// text in the locale's character set, or that holds a NUL byte: no text
 // holds one, and a graph file holding one is no dot file.
 std::variant<std::string, LineError> localeToUtf8(std::string_view bytes);
 
@@ -21,7 +21,8 @@ std::variant<std::string, LineError> localeToUtf8(std::string_view bytes);
 // holding a character that the character set cannot represent.
 std::variant<std::string, LineError> utf8ToLocale(std::string_view text);
 
-// The name of the locale's character set, e.g. "UTF-8" or "ANSI_X3.4-1968".
+// The name of the locale's character set as users know it, e.g. "UTF-8" or
+// "ASCII" (which the C library calls "ANSI_X3.4-1968").
 std::string localeCharsetName();
 
 }  // namespace korvane

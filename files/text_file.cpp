@@ -76,35 +76,29 @@ int createUniqueFile(const fs::path& dir, fs::path& created) {
   return -1;
 }
 
-}  // namespace
-
-std::variant<std::string, IoFailure> readWholeFile(const std::string& path) {
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return systemFailure("cannot open the file");
-  std::string bytes;
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return systemFailure("cannot read the file");
-    if (got == 0) return bytes;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
+// What a file that is not a regular file is, in the user's words.
+std::string kindOf(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "a special file";
 }
 
-namespace {
+IoFailure notRegular(mode_t mode) { return {"it is " + kindOf(mode) + ", not a regular file"}; }
+
+// A socket cannot be opened at all; it is still named for what it is.
+IoFailure openFailure(const std::string& path) {
+  IoFailure failure = systemFailure("cannot open the file");
+  struct stat status;
+  if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+    return notRegular(status.st_mode);
+  return failure;
+}
 
 fs::path folderOf(const fs::path& file) {
   return file.has_parent_path() ? file.parent_path() : fs::path(".");
-}
-
-std::string kindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "a directory";
-  if (S_ISFIFO(mode)) return "a named pipe";
-  if (S_ISSOCK(mode)) return "a socket";
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  return "a special file";
 }
 
 // Why `dir` cannot take a new file, judged by its bits as for any user.
@@ -165,6 +159,28 @@ std::optional<IoFailure> rewriteInPlace(const fs::path& target, std::string_view
 
 }  // namespace
 
+std::variant<std::string, IoFailure> readToEnd(int fd) {
+  std::string bytes;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return systemFailure("cannot read the file");
+    if (got == 0) return bytes;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+std::variant<std::string, IoFailure> readWholeFile(const std::string& path) {
+  // Without O_NONBLOCK, opening a named pipe would wait for a writer.
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (fd.get() < 0) return openFailure(path);
+  struct stat status;
+  if (::fstat(fd.get(), &status) != 0) return systemFailure("cannot read the file");
+  if (!S_ISREG(status.st_mode)) return notRegular(status.st_mode);
+  return readToEnd(fd.get());
+}
+
 std::optional<IoFailure> replaceFileContents(const std::string& path, std::string_view bytes) {
   const fs::path target = fileBehind(path);
   struct stat file;
@@ -173,8 +189,7 @@ std::optional<IoFailure> replaceFileContents(const std::string& path, std::strin
     if (auto refusal = newEntryRefusal(folderOf(target))) return refusal;
     return replaceThroughNewFile(target, bytes, std::nullopt);
   }
-  if (!S_ISREG(file.st_mode))
-    return IoFailure{"it is " + kindOf(file.st_mode) + ", not a regular file"};
+  if (!S_ISREG(file.st_mode)) return notRegular(file.st_mode);
   if (!bitsGrant(file, W_OK))
     return IoFailure{file.st_uid == ::geteuid() ? "the file is read-only"
                                                 : "the file belongs to another user"};

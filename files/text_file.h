@@ -12,8 +12,12 @@ struct IoFailure {
   std::string reason;
 };
 
-// The bytes of the whole file.
+// The bytes of the whole file. Only a regular file is read: anything else
+// (a named pipe, a device, a directory) is refused at once, without waiting.
 std::variant<std::string, IoFailure> readWholeFile(const std::string& path);
+
+// The bytes that descriptor fd gives until its end.
+std::variant<std::string, IoFailure> readToEnd(int fd);
 
 // Makes `bytes` the whole content of the file at `path`, creating it when
 // absent; a symbolic link keeps pointing at the file it names. Only what the

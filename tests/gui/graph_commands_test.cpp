@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <clocale>
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -16,7 +16,10 @@
 
 #include "files/codec/graph_writer.h"
 #include "gui/answering_dialogs.h"
+#include "gui/visible_message.h"
 #include "tests/files/file_bytes.h"
+#include "tests/files/locale_scope.h"
+#include "tests/files/pipe_unblocker.h"
 #include "tests/files/random_graphs.h"
 #include "tests/fuzz/graph_round_trip.h"
 
@@ -34,20 +37,6 @@ class RecordingCanvas : public wxScrolledWindow {
     wxScrolledWindow::Refresh(eraseBackground, rect);
   }
   std::vector<bool> refreshes;
-};
-
-// Sets the character-type locale for one test and restores it afterwards.
-class LocaleScope {
- public:
-  explicit LocaleScope(const char* name) : old_(std::setlocale(LC_CTYPE, nullptr)) {
-    ok_ = std::setlocale(LC_CTYPE, name) != nullptr;
-  }
-  ~LocaleScope() { std::setlocale(LC_CTYPE, old_.c_str()); }
-  bool ok() const { return ok_; }
-
- private:
-  std::string old_;
-  bool ok_;
 };
 
 using testing::bytesOf;
@@ -192,7 +181,7 @@ TEST_F(GraphCommands, NamesAreWrittenInTheLocalesCharacterSet) {
   const Var<PortalGraph> cell{graph};
   const fs::path file = dir / "plan.gph";
   {
-    LocaleScope utf8("C.UTF-8");
+    testing::LocaleScope utf8("C.UTF-8");
     if (!utf8.ok()) GTEST_SKIP() << "no C.UTF-8 locale";
     answer(file);
     saveGraph(frame, cell);
@@ -201,7 +190,7 @@ TEST_F(GraphCommands, NamesAreWrittenInTheLocalesCharacterSet) {
   }
   {
     // ASCII cannot hold the name: the old file stays.
-    LocaleScope ascii("C");
+    testing::LocaleScope ascii("C");
     answer(file);
     saveGraph(frame, cell);
     EXPECT_EQ(bytesOf(file), graphToDot(graph));
@@ -209,12 +198,12 @@ TEST_F(GraphCommands, NamesAreWrittenInTheLocalesCharacterSet) {
     EXPECT_EQ(dialogs.messages[0].message,
               wxString::FromUTF8("Cannot save the graph file \"" + file.string() +
                                  "\":\nthe name of portal 1, \"Caf\xC3\xA9\", cannot be written in "
-                                 "the locale's character set (ANSI_X3.4-1968)."));
+                                 "the locale's character set (ASCII)."));
   }
 }
 
 TEST_F(GraphCommands, LoadReplacesTheGraphEnablesOptimizeAndRepaints) {
-  LocaleScope utf8("C.UTF-8");
+  testing::LocaleScope utf8("C.UTF-8");
   const fs::path file = dir / "loaded.gph";
   writeBytes(file, "digraph PortalLinks {\nN1[label=\"Caf\xC3\xA9\", pos=\"(5.0,6.0)\"]\n"
                    "N2[label=\"B\", pos=\"(7.0,8.0)\"]\nN2 -> N1\n}\n");
@@ -251,7 +240,7 @@ TEST_F(GraphCommands, LoadCancelledChangesNothing) {
 }
 
 TEST_F(GraphCommands, FailedLoadChangesNothingAndSaysWhy) {
-  LocaleScope utf8("C.UTF-8");
+  testing::LocaleScope utf8("C.UTF-8");
   if (!utf8.ok()) GTEST_SKIP() << "no C.UTF-8 locale";
   const std::string header = "digraph PortalLinks {\n";
   const std::string three = "N1[label=\"a\", pos=\"(1,1)\"]\nN2[label=\"b\", pos=\"(2,2)\"]\n"
@@ -264,11 +253,11 @@ TEST_F(GraphCommands, FailedLoadChangesNothingAndSaysWhy) {
   };
   const std::vector<Case> cases = {
       {"absent.gph", std::nullopt, "cannot open the file: No such file or directory."},
-      {"folder.gph", std::nullopt, "cannot read the file: Is a directory."},
+      {"folder.gph", std::nullopt, "it is a directory, not a regular file."},
       {"latin1.gph", header + three + "N4[label=\"Caf\xE9\", pos=\"(4,4)\"]\n",
        "line 5: the text is not valid in the locale's character set (UTF-8)."},
       {"nul.gph", header + std::string("N1[label=\"a\0b\", pos=\"(1,1)\"]\n", 30),
-       "line 2: the text is not valid in the locale's character set (UTF-8)."},
+       "line 2: the line holds a NUL byte."},
       {"absent-portal.gph", header + three + "N1 -> N2\nN5 -> N1\n}\n",
        "line 6: the edge names portal 5, but the file holds 3 portals."},
       {"bad-position.gph", header + "N1[label=\"a\", pos=\"(12.,7.5)\"]\n",
@@ -295,21 +284,85 @@ TEST_F(GraphCommands, FailedLoadChangesNothingAndSaysWhy) {
   }
 }
 
+// Opening a named pipe would wait for a writer, with the window frozen.
+TEST_F(GraphCommands, LoadingANamedPipeSaysSoAtOnce) {
+  const fs::path pipe = dir / "pipe.gph";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const testing::PipeUnblocker unblocker(pipe.string(), std::chrono::seconds(2));
+  answer(pipe);
+  openGraph(frame, canvas, graphVar, dict);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].message, "Cannot load the graph file \"" + pipe.string() +
+                                             "\":\nit is a named pipe, not a regular file.");
+  expectUnchanged();
+}
+
+// Messages quote file names and pieces of files: bytes in them that are no
+// valid UTF-8 show as "\xHH" instead of making the message box empty.
+TEST_F(GraphCommands, MessagesShowBytesThatAreNoValidText) {
+  using namespace std::string_literals;
+  testing::LocaleScope utf8("C.UTF-8");
+  if (!utf8.ok()) GTEST_SKIP() << "no C.UTF-8 locale";
+  const std::string d = dir.string();
+  const std::string header = "digraph PortalLinks {\n";
+  enum class Command { load, save };
+  struct Case {
+    Command command;
+    std::string path;
+    std::optional<std::string> bytes;  // none: no such file
+    std::string shownStart;            // the whole message, or where the reader's own text starts
+    PortalGraph saved = emptyGraph();
+  };
+  // A name that starts with half a character, as a reader that skips one
+  // byte after "label=" gives it.
+  const PortalGraph halfCharacter = insertPortals(emptyGraph(), {{"\xA9", {1, 2}}});
+  const std::vector<Case> cases = {
+      {Command::load, d + "/bad\xA9.gph", std::nullopt,
+       "Cannot load the graph file \"" + d +
+           "/bad\\xA9.gph\":\ncannot open the file: No such file or directory."},
+      {Command::load, d + "/split.gph", header + "N1[label=\"A\", pos=\xC3\xA9(1.0,2.0)\"]\n}\n",
+       "Cannot load the graph file \"" + d + "/split.gph\":\nline 2: "},
+      {Command::load, d + "/nul\xE9.gph", header + "N1[label=\"\0\", pos=\"(1,2)\"]\n"s,
+       "Cannot load the graph file \"" + d + "/nul\\xE9.gph\":\nline 2: the line holds a NUL byte."},
+      {Command::save, d + "/missing\xA9/plan.gph", std::nullopt,
+       "Cannot save the graph file \"" + d + "/missing\\xA9/plan.gph\":\ncannot create a file in " +
+           d + "/missing\\xA9: No such file or directory."},
+      {Command::save, d + "/plan.gph", std::nullopt,
+       "Cannot save the graph file \"" + d + "/plan.gph\":\nthe name of portal 1, \"\\xA9\", cannot be "
+       "written in the locale's character set (UTF-8).", halfCharacter},
+  };
+  for (const Case& c : cases) {
+    if (c.bytes) writeBytes(c.path, *c.bytes);
+    dialogs.messages.clear();
+    dialogs.fileAnswers.push_back(testing::dialogPath(c.path));
+    if (c.command == Command::load)
+      openGraph(frame, canvas, graphVar, dict);
+    else
+      saveGraph(frame, Var<PortalGraph>(c.saved));
+    ASSERT_EQ(dialogs.messages.size(), 1u) << c.shownStart;
+    const wxString& message = dialogs.messages[0].message;
+    EXPECT_TRUE(testing::showsEveryCharacter(message));
+    EXPECT_TRUE(message.utf8_string().starts_with(c.shownStart))
+        << message.utf8_string() << "\ndoes not start with\n" << c.shownStart;
+  }
+  expectUnchanged();
+}
+
 TEST_F(GraphCommands, NonAsciiFileDoesNotLoadInAnAsciiLocale) {
-  LocaleScope ascii("C");
+  testing::LocaleScope ascii("C");
   const fs::path file = dir / "cafe.gph";
   writeBytes(file, "N1[label=\"Caf\xC3\xA9\", pos=\"(1,1)\"]\n");
   answer(file);
   openGraph(frame, canvas, graphVar, dict);
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_NE(dialogs.messages[0].message.Find("line 1: the text is not valid in the locale's "
-                                             "character set (ANSI_X3.4-1968)."),
+                                             "character set (ASCII)."),
             wxNOT_FOUND);
   expectUnchanged();
 }
 
 TEST_F(GraphCommands, SavedGraphsLoadBackTheSame) {
-  LocaleScope utf8("C.UTF-8");
+  testing::LocaleScope utf8("C.UTF-8");
   if (!utf8.ok()) GTEST_SKIP() << "no C.UTF-8 locale";
   std::mt19937 random(17);
   for (int i = 0; i < 20; ++i) {

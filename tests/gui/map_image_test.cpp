@@ -6,11 +6,15 @@
 
 #include <unistd.h>
 
+#include <fstream>
+#include <string>
+
 #include "answering_dialogs.h"
 #include "app/canvas_handlers.h"
 #include "canvas_fixture.h"
 #include "pixels.h"
 #include "temp_dir.h"
+#include "visible_message.h"
 
 namespace korvane {
 namespace {
@@ -176,6 +180,22 @@ TEST_F(OpenImage, AFileThatCannotBeReadIsReportedAndChangesNothing) {
     EXPECT_TRUE(dialogs.messages[0].style & wxICON_ERROR);
     expectFirstMapKept();
   }
+}
+
+// The toolkit holds the bytes of a file name that are no valid UTF-8 as
+// characters that show as nothing; the message shows them as "\xHH".
+TEST_F(OpenImage, AFileNameThatIsNoValidTextShowsInTheMessage) {
+  openFirstMap();
+  const std::string file = std::string(dir.path().fn_str()) + "/bad\xA9.png";
+  std::ofstream(file) << "not an image at all";
+  dialogs.fileAnswers.push_back(testing::dialogPath(file));
+  chooseImageFile();
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_TRUE(testing::showsEveryCharacter(dialogs.messages[0].message));
+  EXPECT_EQ(dialogs.messages[0].message.utf8_string(),
+            "The image file \"" + std::string(dir.path().fn_str()) +
+                "/bad\\xA9.png\" cannot be read or decoded.");
+  expectFirstMapKept();
 }
 
 }  // namespace
