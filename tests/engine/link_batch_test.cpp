@@ -9,30 +9,19 @@
 #include <vector>
 
 #include "engine/portal_graph.h"
+#include "tests/engine/graph_helpers.h"
 
 namespace korvane {
 namespace {
+
+using testing::errorText;
+using testing::portals;
 
 // The reference: insertLink of each link, the last one first.
 PortalGraph insertOneAtATime(const PortalGraph& g, const std::vector<Link>& links) {
   PortalGraph out = g;
   for (auto it = links.rbegin(); it != links.rend(); ++it) out = insertLink(out, *it);
   return out;
-}
-
-PortalGraph portals(int n) {
-  std::vector<Portal> named;
-  for (int i = 1; i <= n; ++i) named.push_back({"p" + std::to_string(i), {float(i), float(-i)}});
-  return insertPortals(emptyGraph(), named);
-}
-
-std::string errorText(auto&& operation) {
-  try {
-    operation();
-  } catch (const GraphError& e) {
-    return e.what();
-  }
-  return "no error";
 }
 
 std::string listText(const Adjacency& list) {
@@ -114,6 +103,8 @@ std::vector<Case> namedCases() {
       {"no links into the empty graph", emptyGraph(), {}},
       {"the worked example of a loaded file", portals(3), {{1, 2}, {3, 2}, {3, 1}}},
       {"the five-portal example", portals(5), {{1, 2}, {1, 3}, {2, 3}, {3, 4}, {4, 5}, {5, 1}}},
+      {"a link to a portal whose own links went in before it", portals(3), {{1, 2}, {1, 3}, {2, 3}}},
+      {"a source moves to the front of its predecessors' lists", insertOneAtATime(portals(4), {{1, 2}, {1, 3}}), {{3, 4}}},
       {"parallel links", portals(3), {{1, 2}, {1, 2}, {2, 3}, {1, 2}}},
       {"both directions", portals(3), {{1, 2}, {2, 1}, {1, 2}, {3, 2}, {2, 3}}},
       {"self-loops", portals(4), {{1, 1}, {1, 2}, {2, 2}, {1, 1}, {2, 1}, {3, 3}}},
@@ -141,20 +132,28 @@ TEST(LinkBatch, ClearLinksEqualsDeletingEachStoredLink) {
   }
 }
 
-// Links of a few hundred, drawn so that hubs, parallel links, both
-// directions and self-loops all occur.
+// Links of a few hundred, drawn so that a hub as source and as target,
+// parallel links, both directions and self-loops all occur.
 std::vector<Link> randomLinks(std::mt19937& random, NodeId n, int count) {
-  std::vector<Link> links;
-  const NodeId hub = 1 + static_cast<NodeId>(random() % n);
   const auto any = [&] { return 1 + static_cast<NodeId>(random() % n); };
+  const NodeId hub = any();
+  std::vector<Link> links;
   for (int i = 0; i < count; ++i) {
-    switch (random() % 8) {
-      case 0: links.push_back({hub, any()}); break;
-      case 1: links.push_back({any(), hub}); break;
-      case 2: if (!links.empty()) { links.push_back(links[random() % links.size()]); break; } [[fallthrough]];
-      case 3: if (!links.empty()) { const Link l = links[random() % links.size()]; links.push_back({l.target, l.source}); break; } [[fallthrough]];
-      case 4: { const NodeId v = any(); links.push_back({v, v}); break; }
-      default: links.push_back({any(), any()});
+    const unsigned kind = random() % 8;
+    if (kind == 0) {
+      links.push_back({hub, any()});
+    } else if (kind == 1) {
+      links.push_back({any(), hub});
+    } else if (kind == 2 && !links.empty()) {
+      links.push_back(links[random() % links.size()]);
+    } else if (kind == 3 && !links.empty()) {
+      const Link l = links[random() % links.size()];
+      links.push_back({l.target, l.source});
+    } else if (kind == 4) {
+      const NodeId v = any();
+      links.push_back({v, v});
+    } else {
+      links.push_back({any(), any()});
     }
   }
   return links;
