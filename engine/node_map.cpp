@@ -133,6 +133,11 @@ std::pair<NodeMap, NodeMap::RecordPtr> NodeMap::remove(NodeId id) const {
   return {NodeMap(std::move(root), size_ - 1), std::move(removed)};
 }
 
+NodeMap NodeMap::reinserted(NodeId id) const {
+  const auto [rest, record] = remove(id);
+  return record ? rest.insert(id, record) : *this;
+}
+
 void NodeMap::shapeInto(const Tree* t, std::string& out) {
   out += std::to_string(t->id);
   if (!t->left && !t->right) return;

@@ -45,6 +45,9 @@ class NodeMap {
   NodeMap replace(NodeId id, RecordPtr record) const;
   // The map without id and the removed record; none and *this when absent.
   std::pair<NodeMap, RecordPtr> remove(NodeId id) const;
+  // Removes id and inserts it again with its record: the shape that
+  // decomposing and re-inserting a node leaves. *this when absent.
+  NodeMap reinserted(NodeId id) const;
 
   // Visits (id, record) in ascending id order.
   template <class F>

@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/link_batch.h"
+
 namespace korvane {
 namespace {
 
@@ -72,6 +74,18 @@ Adjacency firstOccurrences(const Adjacency& list) {
   for (NodeId e : list)
     if (seen.insert(e).second) out.push_back(e);
   return out;
+}
+
+// The node map after decomposing and re-inserting the source of each link,
+// the last link first, as inserting or deleting the links one at a time does.
+NodeMap reinsertSources(NodeMap map, const std::vector<Link>& links) {
+  for (auto it = links.rbegin(); it != links.rend(); ++it) map = map.reinserted(it->source);
+  return map;
+}
+
+NodeMap withRecords(NodeMap map, std::vector<std::pair<NodeId, NodeRecord>> records) {
+  for (auto& [id, record] : records) map = map.replace(id, std::make_shared<const NodeRecord>(std::move(record)));
+  return map;
 }
 
 bool samePosition(Vec a, Vec b) {
@@ -158,9 +172,13 @@ PortalGraph insertLink(const PortalGraph& g, Link link) {
 }
 
 PortalGraph insertLinks(const PortalGraph& g, const std::vector<Link>& links) {
-  PortalGraph out = g;
-  for (auto it = links.rbegin(); it != links.rend(); ++it) out = insertLink(out, *it);
-  return out;
+  // Fails where inserting one link at a time would: on the first link
+  // inserted whose source, then whose target, is absent.
+  for (auto it = links.rbegin(); it != links.rend(); ++it) {
+    if (!findNode(g, it->source)) throw matchError(it->source);
+    if (!findNode(g, it->target)) throw edgeError(it->target);
+  }
+  return PortalGraph(withRecords(reinsertSources(g.nodes(), links), recordsAfterLinks(g.nodes(), links)));
 }
 
 PortalGraph deleteLink(const PortalGraph& g, Link link) {
@@ -206,7 +224,15 @@ PortalGraph insertPortals(const PortalGraph& g, const std::vector<Portal>& porta
   return out;
 }
 
-PortalGraph clearLinks(const PortalGraph& g) { return deleteLinks(g, storedLinks(g)); }
+// The shape is the one deleteLinks (g, storedLinks (g)) leaves; the next
+// search decomposes the graph in that order.
+PortalGraph clearLinks(const PortalGraph& g) {
+  std::vector<std::pair<NodeId, NodeRecord>> unlinked;
+  g.nodes().forEach([&](NodeId id, const NodeRecord& r) {
+    if (!r.pred.empty() || !r.succ.empty()) unlinked.emplace_back(id, NodeRecord{{}, r.portal, {}});
+  });
+  return PortalGraph(withRecords(reinsertSources(g.nodes(), storedLinks(g)), std::move(unlinked)));
+}
 
 bool nodeListsEqual(const Adjacency& a, const Adjacency& b) { return a == b; }
 

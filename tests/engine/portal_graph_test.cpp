@@ -5,28 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/engine/graph_helpers.h"
+
 namespace korvane {
 namespace {
 
-std::vector<Portal> namedPortals(int n) {
-  std::vector<Portal> out;
-  for (int i = 1; i <= n; ++i) out.push_back({"p" + std::to_string(i), {float(i), float(2 * i)}});
-  return out;
-}
-
-PortalGraph portals(int n) { return insertPortals(emptyGraph(), namedPortals(n)); }
+using testing::errorText;
+using testing::portals;
 
 Adjacency succOf(const PortalGraph& g, NodeId v) { return findNode(g, v)->succ; }
 Adjacency predOf(const PortalGraph& g, NodeId v) { return findNode(g, v)->pred; }
-
-std::string errorText(auto&& operation) {
-  try {
-    operation();
-  } catch (const GraphError& e) {
-    return e.what();
-  }
-  return "no error";
-}
 
 // The five-portal example whose undirected view and decomposition order
 // decide the "Portal Links" text.
