@@ -2,7 +2,8 @@
 # Fuzzes the graph file reader: builds its libFuzzer target with AddressSanitizer
 # and UndefinedBehaviorSanitizer from the engine and codec sources, and runs it
 # on a copy of the seed corpus for KORVANE_FUZZ_SECONDS (30 by default).
-# Exits non-zero when an input crashes it; the input is left in fuzz-out/.
+# Exits non-zero when an input crashes it or breaks the read -> write -> read
+# round trip; the input is left in fuzz-out/.
 # Keep such an input in tests/fuzz/regressions/ once it is mended.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,6 +1,24 @@
 #include "files/codec/dot_string.h"
 
 namespace korvane {
+namespace {
+
+// Where the first "->" outside quoted text stands, or the double quote that
+// opens quoted text that never ends, whichever comes first; npos for neither.
+std::size_t firstArrowOrOpenQuote(std::string_view line) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '"') {
+      const std::size_t end = closingQuote(line, i + 1);
+      if (end == std::string_view::npos) return i;
+      i = end;
+    } else if (line.compare(i, 2, "->") == 0) {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
 
 std::string escapeDotString(std::string_view text) {
   std::string out;
@@ -49,15 +67,14 @@ std::size_t closingQuote(std::string_view line, std::size_t start) {
 }
 
 bool hasArrowOutsideQuotes(std::string_view line) {
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == '"') {
-      i = closingQuote(line, i + 1);
-      if (i == std::string_view::npos) return false;
-    } else if (line.compare(i, 2, "->") == 0) {
-      return true;
-    }
-  }
-  return false;
+  const std::size_t at = firstArrowOrOpenQuote(line);
+  return at != std::string_view::npos && line[at] == '-';
+}
+
+bool hasArrowAfterOpenQuote(std::string_view line) {
+  const std::size_t at = firstArrowOrOpenQuote(line);
+  return at != std::string_view::npos && line[at] == '"' &&
+         line.find("->", at + 1) != std::string_view::npos;
 }
 
 }  // namespace korvane

@@ -23,4 +23,8 @@ std::size_t closingQuote(std::string_view line, std::size_t start);
 // name holding "->" does not make its node line an edge line.
 bool hasArrowOutsideQuotes(std::string_view line);
 
+// True when "->" stands after a double quote that nothing closes, where it is
+// neither a link nor part of a name.
+bool hasArrowAfterOpenQuote(std::string_view line);
+
 }  // namespace korvane

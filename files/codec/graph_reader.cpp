@@ -5,6 +5,7 @@
 #include "files/codec/dot_string.h"
 #include "files/codec/number_syntax.h"
 #include "files/codec/text_lines.h"
+#include "files/codec/utf8.h"
 
 namespace korvane {
 namespace {
@@ -16,7 +17,7 @@ std::string excerpt(std::string_view text) {
   constexpr std::size_t kLongest = 40;
   if (text.size() <= kLongest) return std::string(text);
   std::size_t cut = kLongest;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  while (cut > 0 && isContinuationByte(text[cut])) --cut;
   return std::string(text.substr(0, cut)) + "...";
 }
 
@@ -44,18 +45,27 @@ std::vector<std::size_t> closingQuotes(std::string_view line) {
 
 // Every value of a node line, or what is wrong with it. The character right
 // after an equals sign (in a written file the opening quote) is skipped
-// whatever it is.
+// whatever it is, but never in part: a character of several bytes there
+// would leave half of it in the name or the position, so the line is
+// refused. Values between the first and the last are neither, and a name
+// holding "=é" puts such a character there in a file the program writes.
 std::variant<std::vector<std::string_view>, std::string> valuesOf(std::string_view line) {
   std::vector<std::string_view> values;
-  if (line.find('=') == std::string_view::npos) return values;
+  const std::size_t lastSign = line.rfind('=');
+  if (lastSign == std::string_view::npos) return values;
   const std::vector<std::size_t> closing = closingQuotes(line);
-  for (std::size_t i = 0; i < line.size(); ++i) {
+  for (std::size_t i = 0; i <= lastSign; ++i) {
     if (line[i] != '=') continue;
-    const std::size_t start = i + 2;
+    const auto valueAfter = [&](const std::string& what) {
+      return "the value after equals sign " + std::to_string(values.size() + 1) + " " + what;
+    };
+    const std::string_view skipped = firstCharacter(line.substr(i + 1));
+    const bool nameOrPosition = values.empty() || i == lastSign;
+    if (skipped.size() > 1 && nameOrPosition)
+      return valueAfter("starts with " + quoted(skipped) + " where a double quote belongs");
+    const std::size_t start = i + 1 + skipped.size();
     const std::size_t end = closing[start];
-    if (end == std::string_view::npos)
-      return "the value after equals sign " + std::to_string(values.size() + 1) +
-             " has no closing double quote";
+    if (end == std::string_view::npos) return valueAfter("has no closing double quote");
     values.push_back(line.substr(start, end - start));
   }
   return values;
@@ -72,6 +82,16 @@ std::variant<Portal, std::string> portalOf(const std::vector<std::string_view>& 
 std::variant<NodeId, std::string> nodeIdOf(std::string_view word, const char* role) {
   if (const std::optional<NodeId> id = readNodeId(withoutFirstCharacter(word))) return *id;
   return std::string("cannot read a portal number from the edge's ") + role + " " + quoted(word);
+}
+
+// Why a line holding "->" outside an edge line would lose a link, if it
+// would: a name may hold "->", but only inside the closed quotes of a node line.
+std::optional<std::string> strayArrow(std::string_view line) {
+  if (hasArrowAfterOpenQuote(line))
+    return std::string("\"->\" stands after a double quote that is never closed");
+  if (!isNodeLine(line) && line.find("->") != std::string_view::npos)
+    return std::string("\"->\" stands only inside double quotes, on a line that is no node line");
+  return std::nullopt;
 }
 
 // The number of portals the file holds when every line reads.
@@ -134,7 +154,13 @@ LinesRead<Portal> zipNodeLabels(const std::vector<NodeValues>& nodes) {
 LinesRead<FileLink> parseEdgeLines(const std::vector<std::string_view>& lines) {
   LinesRead<FileLink> read;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (!hasArrowOutsideQuotes(lines[i])) continue;
+    if (!hasArrowOutsideQuotes(lines[i])) {
+      if (auto message = strayArrow(lines[i])) {
+        read.error = LineError{i + 1, std::move(*message)};
+        return read;
+      }
+      continue;
+    }
     // The line holds "->", so it has at least one word.
     const std::vector<std::string_view> words = splitWords(lines[i]);
     const auto source = nodeIdOf(words.front(), "source");

@@ -49,6 +49,7 @@ LinesRead<Portal> zipNodeLabels(const std::vector<NodeValues>& nodes);
 
 // Edge lines are the lines holding "->" outside quoted text; source and
 // target are the first and the last word, each without its first character.
+// Any other line holding "->" must be a node line with "->" inside a name.
 LinesRead<FileLink> parseEdgeLines(const std::vector<std::string_view>& lines);
 
 // The graph of a whole file: its portals numbered 1 to n in file order, then

@@ -2,27 +2,10 @@
 
 #include <cstdint>
 
+#include "files/codec/utf8.h"
+
 namespace korvane {
 namespace {
-
-bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// The code point of the UTF-8 sequence at `at` and its length; 0 length when
-// the bytes there are no well-formed, shortest sequence of two or three bytes,
-// the only lengths a space separator has.
-std::pair<std::uint32_t, std::size_t> twoOrThreeByteSequence(std::string_view text,
-                                                             std::size_t at) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
-  const std::size_t left = text.size() - at;
-  if ((byte(0) & 0xE0) == 0xC0 && byte(0) >= 0xC2 && left >= 2 && isContinuationByte(text[at + 1]))
-    return {(byte(0) & 0x1Fu) << 6 | (byte(1) & 0x3Fu), 2};
-  if ((byte(0) & 0xF0) == 0xE0 && left >= 3 && isContinuationByte(text[at + 1]) &&
-      isContinuationByte(text[at + 2])) {
-    const std::uint32_t c = (byte(0) & 0x0Fu) << 12 | (byte(1) & 0x3Fu) << 6 | (byte(2) & 0x3Fu);
-    if (c >= 0x800) return {c, 3};
-  }
-  return {0, 0};
-}
 
 bool isSpaceSeparator(std::uint32_t c) {
   return c == 0x00A0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F ||
@@ -50,7 +33,7 @@ std::size_t spaceLength(std::string_view text, std::size_t at) {
   if (at >= text.size()) return 0;
   const char c = text[at];
   if (c == ' ' || (c >= '\t' && c <= '\r')) return 1;
-  const auto [codePoint, length] = twoOrThreeByteSequence(text, at);
+  const auto [codePoint, length] = decodeUtf8(text, at);
   return length > 0 && isSpaceSeparator(codePoint) ? length : 0;
 }
 
@@ -69,12 +52,16 @@ std::vector<std::string_view> splitWords(std::string_view text) {
   return words;
 }
 
-std::string_view withoutFirstCharacter(std::string_view text) {
+std::string_view firstCharacter(std::string_view text) {
   if (text.empty()) return text;
   std::size_t length = 1;
   if (static_cast<unsigned char>(text[0]) >= 0xC0)
     while (length < text.size() && length < 4 && isContinuationByte(text[length])) ++length;
-  return text.substr(length);
+  return text.substr(0, length);
+}
+
+std::string_view withoutFirstCharacter(std::string_view text) {
+  return text.substr(firstCharacter(text).size());
 }
 
 }  // namespace korvane

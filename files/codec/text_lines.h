@@ -19,7 +19,10 @@ std::size_t spaceLength(std::string_view text, std::size_t at);
 // The text split at runs of white space; leading and trailing white space dropped.
 std::vector<std::string_view> splitWords(std::string_view text);
 
-// The text without its first character (one UTF-8 sequence).
+// The first character of the text (one UTF-8 sequence); empty for empty text.
+std::string_view firstCharacter(std::string_view text);
+
+// The text without its first character.
 std::string_view withoutFirstCharacter(std::string_view text);
 
 }  // namespace korvane

@@ -10,6 +10,7 @@
 #include "files/codec/number_syntax.h"
 #include "files/codec/text_lines.h"
 #include "files/codec/dot_string.h"
+#include "files/codec/utf8.h"
 #include "tests/fuzz/graph_round_trip.h"
 
 namespace korvane {
@@ -96,6 +97,10 @@ TEST(GraphReader, ValuesByEqualsSigns) {
       {"N1[label=\"x= (7,8)\", pos=\"(1,2)\"]", "x= (7,8)", {1, 2}},
       // The character after an equals sign is skipped whatever it is.
       {"N1[label=xAbc\", pos=x(1,2)\"]", "Abc", {1, 2}},
+      // Inside a name, one of several bytes is skipped whole: no value reads it.
+      {"N1[label=\"a=\xC3\xA9\", pos=\"(1,2)\"]", "a=\xC3\xA9", {1, 2}},
+      {"N1[label=\"=\xE3\x80\x80=\xF0\x9F\x97\xBA\", pos=\"(1,2)\"]",
+       "=\xE3\x80\x80=\xF0\x9F\x97\xBA", {1, 2}},
       // Further attributes: the first value names, the last one places.
       {"N1[label=\"A\", color=\"red\", pos=\"(1,2)\"]", "A", {1, 2}},
       {"[label=\"A\", pos=\"(1,2)\"]\r", "A", {1, 2}},
@@ -165,6 +170,23 @@ TEST(GraphReader, FailuresNameTheLineAndWhatIsWrong) {
       {kHeader + a + b + "Nx -> N2\n", {4, "cannot read a portal number from the edge's source \"Nx\""}},
       {kHeader + a + "->\n", {3, "cannot read a portal number from the edge's source \"->\""}},
       {kHeader + a + b + "N1 -> N5\n}\n", {4, "the edge names portal 5, but the file holds 2 portals"}},
+      // Half a character never becomes a name or a position.
+      {kHeader + "N1[label=\xC3\xA9\", pos=\"(1.0,2.0)\"]\n}\n",
+       {2, "the value after equals sign 1 starts with \"\xC3\xA9\" where a double quote belongs"}},
+      {kHeader + "N1[label=\"A\", pos=\xC3\xA9(1.0,2.0)\"]\n}\n",
+       {2, "the value after equals sign 2 starts with \"\xC3\xA9\" where a double quote belongs"}},
+      {kHeader + "N1 -> [label=\xE3\x80\x80\", pos=\"(1,2)\"] N1\n",
+       {2, "the value after equals sign 1 starts with \"\xE3\x80\x80\" where a double quote belongs"}},
+      {kHeader + "N1[label=\xF0\x9F\x97\xBA\", pos=\"(1,2)]\n",
+       {2, "the value after equals sign 1 starts with \"\xF0\x9F\x97\xBA\" where a double quote belongs"}},
+      {kHeader + "N1[label=\"A\", pos=\"(1,2)\", x=\xC2\xA0\"]\n",
+       {2, "the value after equals sign 3 starts with \"\xC2\xA0\" where a double quote belongs"}},
+      // "->" that is neither a link nor inside a name loses no link silently.
+      {kHeader + a + b + "\" N1 -> N2\n", {4, "\"->\" stands after a double quote that is never closed"}},
+      {kHeader + a + "N1[label=\"A\", pos=\"(1,2)\"] \" N1 -> N1\n",
+       {3, "\"->\" stands after a double quote that is never closed"}},
+      {kHeader + a + "\"N1 -> N1\"\n",
+       {3, "\"->\" stands only inside double quotes, on a line that is no node line"}},
       {kHeader + a + "N0 -> N1\n", {3, "the edge names portal 0, but the file holds 1 portal"}},
       {kHeader + "N1 -> N1\n", {2, "the edge names portal 1, but the file holds 0 portals"}},
       {kHeader + a + "N1 -> N99999999999999999999999\n",
@@ -182,7 +204,10 @@ TEST(GraphReader, FailuresNameTheLineAndWhatIsWrong) {
   for (const FailureCase& c : cases) {
     const ReadResult read = readGraphFile(c.text);
     const auto* error = std::get_if<LineError>(&read);
-    ASSERT_TRUE(error) << c.text;
+    if (!error) {
+      ADD_FAILURE() << "read without error:\n" << c.text;
+      continue;
+    }
     EXPECT_EQ(*error, c.error) << c.text;
   }
 }
@@ -220,13 +245,20 @@ std::optional<PortalGraph> plainReader(std::string_view text) {
   return insertLinks(insertPortals(emptyGraph(), portals), links);
 }
 
-// Every file the plain reader reads, with no backslash, reads the same; the
-// one deliberate difference is "->" inside double quotes, which no longer
-// makes an edge line.
+bool wholeCharacters(const PortalGraph& g) {
+  for (const auto& [id, portal] : labelledNodes(g))
+    if (!isValidUtf8(portal.name)) return false;
+  return true;
+}
+
+// Every file the plain reader reads with whole characters, with no backslash,
+// reads the same; the one deliberate difference is "->" inside double quotes,
+// which no longer makes an edge line.
 TEST(GraphReader, ReadsPlainFilesAsBefore) {
   const std::vector<std::string> pieces = {
       "N1", "N2", "N3", "[", "]", "label=", "pos=", "=", "\"", "\"(1,2)\"", "\"(3,4)\"",
-      " ", "\t", "\r", ", ", "->", " -> ", "x", "(2)", "\"a=b\"", "\xC2\xA0", "-"};
+      " ", "\t", "\r", ", ", "->", " -> ", "x", "(2)", "\"a=b\"", "\xC2\xA0", "-",
+      "\xC3\xA9", "\xE3\x80\x80"};
   std::mt19937 random(5);
   int readable = 0;
   for (int i = 0; i < 40000; ++i) {
@@ -241,7 +273,7 @@ TEST(GraphReader, ReadsPlainFilesAsBefore) {
     for (const std::string_view line : splitLines(text))
       quotedArrow = quotedArrow || (line.find("->") != std::string_view::npos && !hasArrowOutsideQuotes(line));
     const std::optional<PortalGraph> plain = plainReader(text);
-    if (!plain || quotedArrow) continue;
+    if (!plain || quotedArrow || !wholeCharacters(*plain)) continue;
     ++readable;
     const ReadResult read = readGraphFile(text);
     ASSERT_TRUE(std::holds_alternative<PortalGraph>(read)) << text;

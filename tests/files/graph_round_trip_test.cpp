@@ -35,7 +35,8 @@ TEST(GraphRoundTrip, RandomGraphsComeBackWithTheSamePortalsAndLinks) {
 TEST(GraphRoundTrip, NamesEveryByteOfWhichSurvives) {
   const std::vector<std::string> names = {
       "\"",  "\\", "\\\"", "\"\\", "a\\", "x->y", "=", "[", "  ", "\t", "",
-      std::string("nul\0byte", 8), "\r", "\n", "line\r\n", "\\n", "\xE6\x97\xA5"};
+      std::string("nul\0byte", 8), "\r", "\n", "line\r\n", "\\n", "\xE6\x97\xA5",
+      "=\xC3\xA9", "a=\xE3\x80\x80=\xF0\x9F\x97\xBA"};
   for (const std::string& name : names) {
     const PortalGraph g = insertLinks(
         insertPortals(emptyGraph(), {{name, {1, 2}}, {name + name, {3, 4}}}), {{2, 1}, {1, 1}});

@@ -1,5 +1,6 @@
 // libFuzzer target: any text given to the graph file reader either fails
-// with a line of the file, or gives a graph that survives a save and a load.
+// with a line of the file, or gives a graph whose saved file is valid UTF-8
+// and reads back as the same graph.
 
 #include <cstddef>
 #include <cstdint>

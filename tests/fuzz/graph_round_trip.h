@@ -1,8 +1,8 @@
 #pragma once
 
 // Shared by the reader's fuzz target and the unit tests: a graph read from
-// any text must come back from its own saved file with the same portals and
-// the same links.
+// any text that reaches the reader must be saved without error, and come
+// back from its saved file with the same portals and the same links.
 
 #include <algorithm>
 #include <bit>
@@ -17,6 +17,7 @@
 #include "engine/portal_graph.h"
 #include "files/codec/graph_reader.h"
 #include "files/codec/graph_writer.h"
+#include "files/codec/utf8.h"
 
 namespace korvane::testing {
 
@@ -58,17 +59,27 @@ inline std::optional<std::string> graphDifference(const PortalGraph& a, const Po
   return std::nullopt;
 }
 
-// A graph saved and loaded again; the error text when the saved file does not read.
+// A graph saved and loaded again; the error text when the saved file cannot
+// be written in a UTF-8 locale or does not read.
 inline std::variant<PortalGraph, std::string> savedAndLoaded(const PortalGraph& g) {
-  const ReadResult again = readGraphFile(graphToDot(g));
+  const std::string saved = graphToDot(g);
+  if (!isValidUtf8(saved)) return std::string("the saved file is not valid UTF-8");
+  const ReadResult again = readGraphFile(saved);
   if (const auto* error = std::get_if<LineError>(&again))
     return "the saved file does not read: line " + std::to_string(error->line) + ": " +
            error->message;
   return std::get<PortalGraph>(again);
 }
 
+// The locale conversion in front of the reader refuses every other text.
+inline bool reachesReader(std::string_view text) {
+  return isValidUtf8(text) && text.find('\0') == std::string_view::npos;
+}
+
 // What goes wrong with `text`; none when it does not read as a graph (with
-// a line number inside the file) or when its graph survives a save and a load.
+// a line number inside the file), when it never reaches the reader in the
+// program, or when its graph survives a save and a load. Any text is read,
+// so that the sanitizers watch the reader on every input.
 inline std::optional<std::string> roundTripFault(std::string_view text) {
   const ReadResult read = readGraphFile(text);
   if (const auto* error = std::get_if<LineError>(&read)) {
@@ -78,6 +89,7 @@ inline std::optional<std::string> roundTripFault(std::string_view text) {
     if (error->message.empty()) return std::string("error without a message");
     return std::nullopt;
   }
+  if (!reachesReader(text)) return std::nullopt;
   const PortalGraph& graph = std::get<PortalGraph>(read);
   const auto again = savedAndLoaded(graph);
   if (const auto* fault = std::get_if<std::string>(&again)) return *fault;
