@@ -15,35 +15,39 @@
 namespace korvane::testing {
 namespace {
 
-// Opened while the window manager has not yet answered for the main frame,
-// and with the machine so busy that its answers come late: each report window
-// opens at 400 x 300, or at its layout's minimum where that is larger, with a
+// Opens the report window twenty times, the first time at once after the
+// main frame, before the window manager has answered for it, and with the
+// machine so busy that its answers come late. Each time the window opens at
+// 400 x 300, or at its layout's minimum where that is larger, with a
 // full-height "Ok".
-TEST(FreshStart, ReportWindowsOpenAtTheirSizeEveryTimeWhileTheCoresAreBusy) {
+void expectOpensAtItsSizeEveryTime(wxFrame* (*open)(const Var<PortalGraph>&)) {
   const BusyCores busy;
   const MainWindow main = guiMain();
   const Var<PortalGraph> graphVar(
       insertLinks(insertPortals(emptyGraph(), {{"A", {0, 0}}, {"B", {10, 0}}}), {{1, 2}}));
-  const struct {
-    const char* title;
-    wxFrame* (*open)(const Var<PortalGraph>&);
-  } reports[] = {{"Portal Links", showPortalLinks},
-                 {"Portal Importance Ranking", showPortalRanking}};
-  for (const auto& report : reports) {
-    for (int opening = 1; opening <= 20; ++opening) {
-      wxFrame* frame = report.open(graphVar);
-      waitUntilShown(frame);
-      wxSize expected(400, 300);
-      expected.IncTo(frame->GetSizer()->GetMinSize());
-      EXPECT_EQ(frame->GetClientSize(), expected) << report.title << ", opening " << opening;
-      wxButton* ok = findInReport<wxButton>(frame);
-      ASSERT_NE(ok, nullptr);
-      EXPECT_EQ(ok->GetSize().y, ok->GetBestSize().y) << report.title << ", opening " << opening;
-      frame->Destroy();
-    }
+  for (int opening = 1; opening <= 20; ++opening) {
+    SCOPED_TRACE(::testing::Message() << "opening " << opening);
+    wxFrame* frame = open(graphVar);
+    waitUntilShown(frame);
+    wxSize expected(400, 300);
+    expected.IncTo(frame->GetSizer()->GetMinSize());
+    EXPECT_EQ(frame->GetClientSize(), expected);
+    wxButton* ok = findInReport<wxButton>(frame);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->GetSize().y, ok->GetBestSize().y);
+    frame->Destroy();
   }
   main.frame->Destroy();
   pumpEvents();
+}
+
+TEST(FreshStart, LinksWindowOpensAtItsSizeEveryTimeWhileTheCoresAreBusy) {
+  expectOpensAtItsSizeEveryTime(showPortalLinks);
+}
+
+// Its layout needs more than 300 pixels in height.
+TEST(FreshStart, RankingWindowOpensAtItsSizeEveryTimeWhileTheCoresAreBusy) {
+  expectOpensAtItsSizeEveryTime(showPortalRanking);
 }
 
 // The frame keeps its 800 x 600 pixels, but cannot be made smaller than what
