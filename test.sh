@@ -5,8 +5,10 @@ cd "$(dirname "$0")"
 source scripts/common.sh
 korvane_install_missing "${KORVANE_PACKAGES[@]}"
 
+# GUI tests run as users run the program: under a window manager.
 run_suite() {  # run_suite BUILD_DIR
-  (cd "$1" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure)
+  local with_wm=$PWD/scripts/with_window_manager.sh
+  (cd "$1" && xvfb-run -a -s "-screen 0 1280x1024x24" "$with_wm" ctest --output-on-failure)
 }
 
 echo "== normal build"

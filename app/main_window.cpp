@@ -218,7 +218,7 @@ void installFrameLayout(wxFrame* frame, wxScrolledWindow* canvas, wxPanel* tools
   mainRow->Add(canvas, itemProportion, wxEXPAND, itemBorder);
   mainRow->Add(toolsGroup, itemProportion, wxEXPAND, itemBorder);
 
-  installLayout(frame, singleCellGrid(mainRow, wxEXPAND));
+  installTopLevelLayout(frame, singleCellGrid(mainRow, wxEXPAND));
 }
 
 wxMenuBar* createMenuBar(wxMenu* file, wxMenu* view, wxMenu* help) {

@@ -51,9 +51,7 @@ wxButton* newOkButton(wxPanel* panel) {
 // frame; the panel gets its sizer before the frame does.
 void layOutReport(wxFrame* frame, wxPanel* panel, wxFlexGridSizer* column) {
   installLayout(panel, singleCellGrid(column, wxALL | wxEXPAND));
-  installLayout(frame, singleCellGrid(panel, wxEXPAND));
-
-  frame->SetClientSize(400, 300);
+  installTopLevelLayout(frame, singleCellGrid(panel, wxEXPAND), wxSize(400, 300));
 }
 
 // No close handler of our own: the default one destroys the frame.

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <wx/gdicmn.h>
+
 class wxFlexGridSizer;
 class wxSizer;
+class wxTopLevelWindow;
 class wxWindow;
 
 namespace korvane {
@@ -17,5 +20,14 @@ wxFlexGridSizer* singleCellGrid(wxSizer* content, int contentFlags);
 
 // Auto layout on, the top sizer set, and the window's minimum size taken from it.
 void installLayout(wxWindow* window, wxSizer* top);
+
+// The same for a top-level window, whose client area then never gets smaller
+// than the layout needs, also when the room around it changes later: the
+// window manager's decorations, or a menu bar or status bar added afterwards.
+void installTopLevelLayout(wxTopLevelWindow* window, wxSizer* top);
+
+// The same, then the client size set, for a window without menu bar or status
+// bar; the client size holds also when the decorations become known later.
+void installTopLevelLayout(wxTopLevelWindow* window, wxSizer* top, wxSize clientSize);
 
 }  // namespace korvane

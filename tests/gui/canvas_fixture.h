@@ -8,6 +8,7 @@
 #include <wx/statusbr.h>
 
 #include "app/main_window.h"
+#include "gui_fixture.h"
 #include "screen_capture.h"
 
 namespace korvane::testing {
@@ -32,6 +33,7 @@ class CanvasWindow {
                               {ButtonKey(ButtonName::ResetButton), reset}};
     window.state = std::make_shared<AppState>();
     window.frame->Show();
+    waitUntilShown(window.frame);
     window.canvas->SetVirtualSize(1000, 800);
   }
 

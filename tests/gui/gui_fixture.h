@@ -6,10 +6,12 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/stattext.h>
 #include <wx/weakref.h>
 
+#include <chrono>
 #include <vector>
 
 #include "app/main_window.h"
@@ -25,6 +27,35 @@ inline void pumpEvents() {
     wxTheApp->ProcessPendingEvents();
     wxYield();
   }
+}
+
+// Runs the event loop until `window` is on the screen and its size has
+// settled: it has been painted, and no size event has come for a moment. A
+// window manager shows a new window only after it has decorated it, and the
+// toolkit may still resize it then.
+inline void waitUntilShown(wxWindow* window) {
+  using Clock = std::chrono::steady_clock;
+  bool painted = false;
+  Clock::time_point lastResize = Clock::now();
+  const auto onPaint = [&painted](wxPaintEvent& event) {
+    painted = true;
+    event.Skip();
+  };
+  const auto onSize = [&lastResize](wxSizeEvent& event) {
+    lastResize = Clock::now();
+    event.Skip();
+  };
+  window->Bind(wxEVT_PAINT, onPaint);
+  window->Bind(wxEVT_SIZE, onSize);
+  window->Refresh();  // a window already on the screen paints once more
+  wxGUIEventLoop loop;
+  wxEventLoopActivator active(&loop);
+  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
+  while (Clock::now() < deadline &&
+         !(painted && Clock::now() - lastResize > std::chrono::milliseconds(50)))
+    loop.DispatchTimeout(10);
+  window->Unbind(wxEVT_SIZE, onSize);
+  window->Unbind(wxEVT_PAINT, onPaint);
 }
 
 // Delivers a command event to its window as the toolkit does on a press,
@@ -87,7 +118,7 @@ class MainWindowTest : public ::testing::Test {
   void SetUp() override {
     window = guiMain();
     frame = window.frame;
-    pumpEvents();
+    waitUntilShown(frame);
   }
 
   void TearDown() override {

@@ -7,6 +7,8 @@
 #include <clocale>
 #include <cstdio>
 
+#include "tests/gui/kept_window_contents.h"
+
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   std::setlocale(LC_CTYPE, "");
@@ -18,7 +20,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   wxInitAllImageHandlers();
-  const int result = RUN_ALL_TESTS();
+  int result = 0;
+  {
+    const korvane::testing::KeptWindowContents keptContents;
+    result = RUN_ALL_TESTS();
+  }
   wxEntryCleanup();
   return result;
 }

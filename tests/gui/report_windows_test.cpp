@@ -70,7 +70,7 @@ void expectReportFrame(wxFrame* frame, const wxString& title) {
 TEST_F(ReportWindowTest, LinksWindowShowsEachLinkedPortalWithItsNeighbours) {
   wxFrame* frame = links(named({"A", "B", "C", "D", "E"},
                                {{1, 2}, {1, 3}, {2, 3}, {3, 4}, {4, 5}, {5, 1}}));
-  pumpEvents();
+  waitUntilShown(frame);
   expectReportFrame(frame, "Portal Links");
   wxTextCtrl* text = findInReport<wxTextCtrl>(frame);
   ASSERT_NE(text, nullptr);
@@ -93,7 +93,7 @@ TEST_F(ReportWindowTest, LinksWindowIsEmptyWithoutLinks) {
 
 TEST_F(ReportWindowTest, RankingWindowListsPortalsMostImportantFirst) {
   wxFrame* frame = ranking(named({"A", "B", "C"}, {{1, 2}, {1, 3}}));
-  pumpEvents();
+  waitUntilShown(frame);
   expectReportFrame(frame, "Portal Importance Ranking");
 
   wxListCtrl* list = findInReport<wxListCtrl>(frame);
@@ -188,8 +188,8 @@ TEST_F(ReportWindowTest, ControlsFillAColumnInsideTheMargin) {
         findInReport<wxButton>(rankingFrame)},
        1},
   };
-  pumpEvents();
   for (const Case& c : cases) {
+    waitUntilShown(c.frame);
     const wxSize client = c.frame->GetClientSize();
     EXPECT_EQ(findChild<wxPanel>(c.frame)->GetRect(), wxRect(wxPoint(0, 0), client));
     int top = 10;

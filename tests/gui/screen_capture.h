@@ -8,8 +8,9 @@
 
 namespace korvane::testing {
 
-// What the canvas shows on the screen after its next paint by the toolkit;
-// an invalid image when no paint came.
+// What the canvas painted at its next paint by the toolkit, read back from its
+// window (gui_test_main keeps window contents, so windows over it do not
+// matter); an invalid image when no paint came.
 inline wxImage shownCanvas(wxScrolledWindow* canvas) {
   bool painted = false;
   // Bound last, so it runs first and passes the event on.

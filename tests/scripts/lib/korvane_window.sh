@@ -30,8 +30,14 @@ korvane_stop() {
   fi
 }
 
-window_size() {  # prints WIDTHxHEIGHT of window $1
-  xwininfo -id "$1" | awk '/^ +Width:/{w=$2} /^ +Height:/{h=$2} END{print w "x" h}'
+# window_size: prints WIDTHxHEIGHT of window $1 with the frame that a window
+# manager puts around it (_NET_FRAME_EXTENTS: left, right, top, bottom), if any.
+window_size() {
+  local extents
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/^_NET_FRAME_EXTENTS(CARDINAL) = //p' | tr -d ,)
+  xwininfo -id "$1" | awk -v extents="$extents" '
+    /^ +Width:/{w=$2} /^ +Height:/{h=$2}
+    END{split(extents, e, " "); print w + e[1] + e[2] "x" h + e[3] + e[4]}'
 }
 
 window_title() {  # prints the window's _NET_WM_NAME, without quotes
@@ -39,9 +45,15 @@ window_title() {  # prints the window's _NET_WM_NAME, without quotes
 }
 
 # window_icon: prints WIDTHxHEIGHT of the first icon in _NET_WM_ICON, or
-# "none" when the window has no icon of its own.
+# "none" when the window has no icon of its own. A window manager may put its
+# default icon into _NET_WM_ICON of a window without one (openbox does); the
+# toolkit names the program's own icon in WM_HINTS as well.
 window_icon() {
   local value
+  if ! xprop -id "$1" WM_HINTS | grep -q "bitmap id # to use for icon"; then
+    echo none
+    return
+  fi
   value=$(xprop -id "$1" -f _NET_WM_ICON 32c '=$0x$1\n' _NET_WM_ICON)
   case $value in
     *=*x*) echo "${value#*=}" ;;
@@ -61,7 +73,8 @@ korvane_wait_window() {
       echo "the program ended before its window showed" >&2
       return 1
     fi
-    for w in $(xwininfo -root -children | awk '/^ +0x/{print $1}'); do
+    # A window manager puts each top-level window into a frame of its own.
+    for w in $(xwininfo -root -tree | awk '/^ +0x/{print $1}'); do
       xprop -id "$w" _NET_WM_PID 2>/dev/null | grep -qx "_NET_WM_PID(CARDINAL) = $KORVANE_PID" || continue
       xwininfo -id "$w" | grep -q "Map State: IsViewable" || continue
       if [ "$(window_size "$w")" = 800x600 ]; then
