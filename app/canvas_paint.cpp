@@ -8,6 +8,8 @@
 #include <wx/pen.h>
 #include <wx/scrolwin.h>
 
+#include "files/codec/utf8.h"
+
 namespace korvane {
 namespace {
 
@@ -25,8 +27,6 @@ bool drawable(float coordinate) { return std::fabs(coordinate) <= drawableLimit;
 
 wxString toWx(const std::string& name) { return wxString::FromUTF8(name); }
 
-bool startsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
-
 // The label font: the context's font, or the toolkit's default one, in the
 // Swiss family.
 wxFont labelFont(const wxDC& dc) {
@@ -43,7 +43,7 @@ wxFont labelFont(const wxDC& dc) {
 std::string visibleName(std::string_view name) {
   std::size_t characters = 0;
   for (std::size_t i = 0; i < name.size(); ++i)
-    if (startsCharacter(name[i]) && ++characters > longestLabel)
+    if (!isContinuationByte(name[i]) && ++characters > longestLabel)
       return std::string(name.substr(0, i));
   return std::string(name);
 }
