@@ -71,9 +71,11 @@ std::vector<LinkElement> linkElements(const PortalGraph& g) {
 
 std::vector<PortalElement> portalElements(const PortalGraph& g) {
   std::vector<PortalElement> portals;
-  for (const auto& [id, portal] : labelledNodes(g))
-    if (const auto pos = drawablePoint(portal.pos))
-      portals.push_back({visibleName(portal.name), *pos});
+  // Visited in place: a copy of every portal would copy every name whole.
+  g.nodes().forEach([&](NodeId, const NodeRecord& node) {
+    if (const auto pos = drawablePoint(node.portal.pos))
+      portals.push_back({visibleName(node.portal.name), *pos});
+  });
   return portals;
 }
 
