@@ -26,15 +26,8 @@ std::optional<GraphFileFailure> unwritableName(const PortalGraph& graph) {
 // carriage return inside quotes may belong to a name and does not count.
 bool endsLinesInCarriageReturns(std::string_view text) {
   if (text.find('\n') != std::string_view::npos) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '"') {
-      i = closingQuote(text, i + 1);
-      if (i == std::string_view::npos) return false;
-    } else if (text[i] == '\r') {
-      return true;
-    }
-  }
-  return false;
+  const std::size_t at = findOutsideQuotes(text, "\r");
+  return at != std::string_view::npos && text[at] == '\r';
 }
 
 }  // namespace

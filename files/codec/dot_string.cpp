@@ -1,24 +1,6 @@
 #include "files/codec/dot_string.h"
 
 namespace korvane {
-namespace {
-
-// Where the first "->" outside quoted text stands, or the double quote that
-// opens quoted text that never ends, whichever comes first; npos for neither.
-std::size_t firstArrowOrOpenQuote(std::string_view line) {
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == '"') {
-      const std::size_t end = closingQuote(line, i + 1);
-      if (end == std::string_view::npos) return i;
-      i = end;
-    } else if (line.compare(i, 2, "->") == 0) {
-      return i;
-    }
-  }
-  return std::string_view::npos;
-}
-
-}  // namespace
 
 std::string escapeDotString(std::string_view text) {
   std::string out;
@@ -66,13 +48,26 @@ std::size_t closingQuote(std::string_view line, std::size_t start) {
   return std::string_view::npos;
 }
 
+std::size_t findOutsideQuotes(std::string_view line, std::string_view text) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '"') {
+      const std::size_t end = closingQuote(line, i + 1);
+      if (end == std::string_view::npos) return i;
+      i = end;
+    } else if (line.compare(i, text.size(), text) == 0) {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
 bool hasArrowOutsideQuotes(std::string_view line) {
-  const std::size_t at = firstArrowOrOpenQuote(line);
+  const std::size_t at = findOutsideQuotes(line, "->");
   return at != std::string_view::npos && line[at] == '-';
 }
 
 bool hasArrowAfterOpenQuote(std::string_view line) {
-  const std::size_t at = firstArrowOrOpenQuote(line);
+  const std::size_t at = findOutsideQuotes(line, "->");
   return at != std::string_view::npos && line[at] == '"' &&
          line.find("->", at + 1) != std::string_view::npos;
 }

@@ -19,6 +19,10 @@ std::string unescapeDotString(std::string_view escaped);
 // the first one not taken by a backslash; npos when there is none.
 std::size_t closingQuote(std::string_view line, std::size_t start);
 
+// Where `text` first stands outside double-quoted text, or where quoted text
+// opens that nothing closes, whichever comes first; npos for neither.
+std::size_t findOutsideQuotes(std::string_view line, std::string_view text);
+
 // True when "->" stands in the line outside double-quoted text, so that a
 // name holding "->" does not make its node line an edge line.
 bool hasArrowOutsideQuotes(std::string_view line);
