@@ -10,6 +10,7 @@
 #include <random>
 #include <utility>
 
+#include "files/link_chain.h"
 #include "files/permission_bits.h"
 
 namespace korvane {
@@ -46,16 +47,6 @@ bool writeAll(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;
-}
-
-// A symbolic link keeps pointing at the file: the file it names is replaced.
-fs::path fileBehind(const std::string& path) {
-  std::error_code error;
-  if (fs::is_symlink(path, error)) {
-    const fs::path target = fs::canonical(path, error);
-    if (!error) return target;
-  }
-  return path;
 }
 
 // A new, empty file in `dir` whose name no other file has; -1 when none can be made.
@@ -127,11 +118,42 @@ std::optional<IoFailure> syncFolder(const fs::path& dir) {
   return std::nullopt;
 }
 
+// Makes sure the file can grow to `length` before any old byte is
+// overwritten, so that a full disk or a quota leaves the file as it was.
+std::optional<IoFailure> reserveRoom(int fd, std::size_t length) {
+  struct stat file;
+  if (::fstat(fd, &file) != 0) return systemFailure("cannot examine the file");
+  const off_t oldSize = file.st_size;
+  const auto newSize = static_cast<off_t>(length);
+  if (newSize <= oldSize) return std::nullopt;
+  // Only past the old end, where even the C library's stand-in for file
+  // systems without the call (it writes zeros) cannot touch an old byte.
+  const int error = ::posix_fallocate(fd, oldSize, newSize - oldSize);
+  if (error == 0) return std::nullopt;
+  // Whatever was reserved before the failure goes again.
+  if (::ftruncate(fd, oldSize) != 0)
+    return systemFailure("cannot finish writing the file in place, so it may be incomplete");
+  return systemFailure("cannot make room for the new contents, so the file was left as it was",
+                       error);
+}
+
+std::optional<IoFailure> rewriteInPlace(const fs::path& target, std::string_view bytes) {
+  // Non-blocking, so that a pipe put in the file's place since cannot hang the program.
+  Descriptor fd(::open(target.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0) return systemFailure("cannot open the file for writing");
+  if (auto refusal = reserveRoom(fd.get(), bytes.size())) return refusal;
+  if (!fillAndClose(fd, bytes))
+    return systemFailure("cannot finish writing the file in place, so it may be incomplete");
+  return std::nullopt;
+}
+
 // Writes a new file beside the target and renames it over the target, so a
-// failure before the rename leaves the old file as it was. `mode`: the
-// permission bits to keep; none for a new file.
+// failure before the rename leaves the old file as it was. The new file takes
+// the old one's owner, group and permission bits (`old`; none for a file not
+// there yet). Where it cannot take the owner and group, the old file is
+// rewritten in place instead, so that neither changes.
 std::optional<IoFailure> replaceThroughNewFile(const fs::path& target, std::string_view bytes,
-                                               std::optional<mode_t> mode) {
+                                               const struct stat* old) {
   const fs::path dir = folderOf(target);
   fs::path temporary;
   Descriptor fd(createUniqueFile(dir, temporary));
@@ -142,19 +164,16 @@ std::optional<IoFailure> replaceThroughNewFile(const fs::path& target, std::stri
     ::unlink(temporary.c_str());
     return failure;
   };
-  if (mode && ::fchmod(fd.get(), *mode) != 0) return fail("cannot keep the file's permissions");
+  if (old && ::fchown(fd.get(), old->st_uid, old->st_gid) != 0) {
+    ::unlink(temporary.c_str());
+    return rewriteInPlace(target, bytes);
+  }
+  // After the owner and group, since changing them clears the set-ID bits.
+  if (old && ::fchmod(fd.get(), old->st_mode & 07777) != 0)
+    return fail("cannot keep the file's permissions");
   if (!fillAndClose(fd, bytes)) return fail("cannot write the file");
   if (::rename(temporary.c_str(), target.c_str()) != 0) return fail("cannot replace the file");
   return syncFolder(dir);
-}
-
-std::optional<IoFailure> rewriteInPlace(const fs::path& target, std::string_view bytes) {
-  // Non-blocking, so that a pipe put in the file's place since cannot hang the program.
-  Descriptor fd(::open(target.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-  if (fd.get() < 0) return systemFailure("cannot open the file for writing");
-  if (!fillAndClose(fd, bytes))
-    return systemFailure("cannot finish writing the file in place, so it may be incomplete");
-  return std::nullopt;
 }
 
 }  // namespace
@@ -182,21 +201,24 @@ std::variant<std::string, IoFailure> readWholeFile(const std::string& path) {
 }
 
 std::optional<IoFailure> replaceFileContents(const std::string& path, std::string_view bytes) {
-  const fs::path target = fileBehind(path);
+  std::error_code chainError;
+  const fs::path target = endOfLinkChain(path, chainError);
+  if (chainError) return systemFailure("cannot examine the file", chainError.value());
   struct stat file;
   if (::stat(target.c_str(), &file) != 0) {
     if (errno != ENOENT && errno != ENOTDIR) return systemFailure("cannot examine the file");
     if (auto refusal = newEntryRefusal(folderOf(target))) return refusal;
-    return replaceThroughNewFile(target, bytes, std::nullopt);
+    return replaceThroughNewFile(target, bytes, nullptr);
   }
   if (!S_ISREG(file.st_mode)) return notRegular(file.st_mode);
   if (!bitsGrant(file, W_OK))
     return IoFailure{file.st_uid == ::geteuid() ? "the file is read-only"
                                                 : "the file belongs to another user"};
-  // A new file would belong to this process, and a closed folder takes none.
-  if (file.st_uid != ::geteuid() || newEntryRefusal(folderOf(target)))
+  // A new file would belong to this process and have one name only, and a
+  // closed folder takes none.
+  if (file.st_uid != ::geteuid() || file.st_nlink > 1 || newEntryRefusal(folderOf(target)))
     return rewriteInPlace(target, bytes);
-  return replaceThroughNewFile(target, bytes, file.st_mode & 07777);
+  return replaceThroughNewFile(target, bytes, &file);
 }
 
 }  // namespace korvane

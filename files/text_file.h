@@ -20,14 +20,18 @@ std::variant<std::string, IoFailure> readWholeFile(const std::string& path);
 std::variant<std::string, IoFailure> readToEnd(int fd);
 
 // Makes `bytes` the whole content of the file at `path`, creating it when
-// absent; a symbolic link keeps pointing at the file it names. Only what the
-// permission bits let this process write is written, root included: a
-// read-only file, someone else's protected file or anything but a regular
-// file is refused. The bytes normally go to a new file beside it, which then
-// takes the old file's place in one step, so a write that fails half-way (a
-// full disk) leaves the old file as it was. Where that new file could not be
-// made or would change the file's owner (a folder closed to new files,
-// another user's writable file), the file is rewritten in place instead.
+// absent, and changes nothing else about it: its owner, group and permission
+// bits stay, every name it has shows the new bytes, and a chain of symbolic
+// links keeps pointing at the file at its end, which is created there when
+// missing. Only what the permission bits let this process write is written,
+// root included: a read-only file, someone else's protected file or anything
+// but a regular file is refused. The bytes normally go to a new file beside
+// it, which then takes the old file's place in one step, so a write that
+// fails half-way (a full disk) leaves the old file as it was. Where that new
+// file could not be made or could not be the same file to the user (a folder
+// closed to new files, another user's file, a group the process may not
+// give, a second name), the file is rewritten in place instead, once room
+// for the new bytes is reserved.
 std::optional<IoFailure> replaceFileContents(const std::string& path, std::string_view bytes);
 
 }  // namespace korvane

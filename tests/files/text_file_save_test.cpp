@@ -1,5 +1,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -28,6 +31,11 @@ namespace fs = std::filesystem;
 std::vector<std::string>* loggedCalls = nullptr;
 // While set, an fsync of a directory fails as a broken disk would make it.
 bool folderSyncFails = false;
+// While set, an fsync of a regular file fails the same way.
+bool fileSyncFails = false;
+// While set, a file cannot be given another owner or group, as for a user
+// outside the group.
+bool chownRefused = false;
 
 std::string descriptorPath(int fd) {
   std::error_code error;
@@ -41,11 +49,21 @@ extern "C" int fsync(int fd) {
   static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
   if (loggedCalls) loggedCalls->push_back("fsync " + descriptorPath(fd));
   struct stat file;
-  if (folderSyncFails && ::fstat(fd, &file) == 0 && S_ISDIR(file.st_mode)) {
+  if (::fstat(fd, &file) == 0 &&
+      (S_ISDIR(file.st_mode) ? folderSyncFails : fileSyncFails && S_ISREG(file.st_mode))) {
     errno = EIO;
     return -1;
   }
   return real(fd);
+}
+
+extern "C" int fchown(int fd, uid_t owner, gid_t group) noexcept {
+  static const auto real = reinterpret_cast<int (*)(int, uid_t, gid_t)>(dlsym(RTLD_NEXT, "fchown"));
+  if (chownRefused) {
+    errno = EPERM;
+    return -1;
+  }
+  return real(fd, owner, group);
 }
 
 extern "C" int rename(const char* from, const char* to) noexcept {
@@ -95,16 +113,58 @@ struct Snapshot {
 
 void PrintTo(const Snapshot& s, std::ostream* out) {
   *out << "type " << static_cast<int>(s.type) << ", mode " << std::oct << s.mode << std::dec
-       << ", owner " << s.owner << ":" << s.group << ", inode " << s.inode << ", bytes \""
-       << s.bytes << "\"";
+       << ", owner " << s.owner << ":" << s.group << ", inode " << s.inode << ", " << s.bytes.size()
+       << " bytes \"" << s.bytes.substr(0, 40) << "\"";
 }
 
+// The bytes of a regular file; the text of a symbolic link.
 Snapshot snapshotOf(const fs::path& path) {
   const struct stat file = statOf(path);
   const fs::file_type type = fs::symlink_status(path).type();
-  return {type,        file.st_mode & 07777, file.st_uid,
-          file.st_gid, file.st_ino,          type == fs::file_type::regular ? bytesOf(path) : ""};
+  std::string bytes = type == fs::file_type::regular   ? bytesOf(path)
+                      : type == fs::file_type::symlink ? fs::read_symlink(path).string()
+                                                       : "";
+  return {type, file.st_mode & 07777, file.st_uid, file.st_gid, file.st_ino, std::move(bytes)};
 }
+
+// Everything below a folder, links not followed, by name relative to it.
+std::map<std::string, Snapshot> snapshotsBelow(const fs::path& folder) {
+  std::map<std::string, Snapshot> found;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    found.emplace(entry.path().lexically_relative(folder).string(), snapshotOf(entry.path()));
+  return found;
+}
+
+// Room for 64 KiB of files. A tmpfs of that size, mounted in a mount
+// namespace of this process's own, where this process may do so; otherwise
+// a file size limit of that size while a save runs.
+class SmallDisk {
+ public:
+  static constexpr rlim_t bytes = 64 * 1024;
+
+  explicit SmallDisk(const fs::path& folder) : folder_(folder) {
+    fs::create_directory(folder);
+    mounted_ = ::unshare(CLONE_NEWNS) == 0 &&
+               ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+               ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k,mode=0755") == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+
+  const fs::path& folder() const { return folder_; }
+  // What a write past the room says.
+  std::string fullReason() const { return std::strerror(mounted_ ? ENOSPC : EFBIG); }
+  void limitUnlessMounted(std::optional<testing::FileSizeLimit>& limit) const {
+    if (!mounted_) limit.emplace(bytes);
+  }
+
+ private:
+  fs::path folder_;
+  bool mounted_ = false;
+};
 
 const std::string oldBytes = "old bytes, longer than the new ones\n";
 const std::string newBytes = "new bytes\n";
@@ -118,7 +178,7 @@ class SaveFile : public ::testing::Test {
   }
   void TearDown() override {
     for (const auto& entry : fs::recursive_directory_iterator(dir))
-      if (entry.is_directory() && !entry.is_symlink())
+      if (!entry.is_symlink() && entry.is_directory())
         fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
     fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
     fs::remove_all(dir);
@@ -188,6 +248,8 @@ TEST_F(SaveFile, RefusesWhatTheUserCouldNotWriteInPlace) {
       {"link-to-pipe.gph",
        [&](const fs::path& path) { fs::create_symlink(dir / "pipe.gph", path); },
        "it is a named pipe, not a regular file"},
+      {"link-loop.gph", [](const fs::path& path) { fs::create_symlink(path.filename(), path); },
+       "cannot examine the file: Too many levels of symbolic links"},
   };
   for (const Case& c : cases) {
     const fs::path path = dir / c.name;
@@ -242,16 +304,28 @@ TEST_F(SaveFile, WritableFileInAClosedFolderIsWrittenInPlace) {
   EXPECT_EQ(namesIn(file.parent_path()), std::vector<std::string>{"plan.gph"});
 }
 
-// In place, a write that fails half-way has already changed the file.
-TEST_F(SaveFile, RewriteFailingHalfWaySaysTheFileMayBeIncomplete) {
+// In place, the room for the new bytes is made before any old byte is
+// overwritten, so running out of it changes nothing. Only a failure after
+// that, an I/O error, can leave the file changed, and the message says so.
+TEST_F(SaveFile, RewriteInPlaceFailsWholeOrSaysTheFileMayBeIncomplete) {
   const fs::path file = fileInClosedFolder();
+  const std::string longer = oldBytes + oldBytes;
   std::optional<IoFailure> failure;
   {
     const testing::FileSizeLimit limit(oldBytes.size() + 4);
-    failure = replaceFileContents(file, oldBytes + oldBytes);
+    failure = replaceFileContents(file, longer);
   }
   EXPECT_EQ(reasonOf(failure),
-            "cannot finish writing the file in place, so it may be incomplete: File too large");
+            "cannot make room for the new contents, so the file was left as it was: "
+            "File too large");
+  EXPECT_EQ(bytesOf(file), oldBytes);
+
+  fileSyncFails = true;
+  failure = replaceFileContents(file, longer);
+  fileSyncFails = false;
+  EXPECT_EQ(reasonOf(failure),
+            "cannot finish writing the file in place, so it may be incomplete: "
+            "Input/output error");
 }
 
 TEST_F(SaveFile, NewFileNeedsAFolderThatTakesNewEntries) {
@@ -317,6 +391,121 @@ TEST_F(SaveFile, FolderThatCannotBeSyncedIsReported) {
   EXPECT_EQ(reasonOf(failure), "the file was written, but the folder " + dir.string() +
                                    " cannot be synced: Input/output error");
   EXPECT_EQ(bytesOf(file), newBytes);
+}
+
+std::string largePlan() {
+  std::string text = "digraph PortalLinks {\n";
+  while (text.size() < 68 * 1024) text += "  \"Fountain\" -> \"Old Mill\";\n";
+  return text + "}\n";
+}
+
+// Saving over a file changes its contents and nothing else: each of its
+// names shows the new bytes and keeps its owner, group and mode, and every
+// symbolic link keeps pointing where it did, even at a file not made yet. A
+// save that fails leaves everything as it was; none leaves a temporary file.
+TEST_F(SaveFile, ChangesTheContentsOfEveryNameOfTheFileAndNothingElse) {
+  // Root may give a file any group; anyone else can only try their own.
+  const bool root = ::geteuid() == 0;
+  const gid_t fileGroup = root ? 1 : ::getegid();
+  const gid_t folderGroup = root ? 2 : ::getegid();
+  const std::string plan = largePlan();
+  const SmallDisk disk(dir / "small-disk");
+
+  // The scenes, each made in a folder of its own.
+  const auto sharedPlan = [&](const fs::path& folder) {
+    const fs::path file = folder / "plan.gph";
+    writeBytes(file, oldBytes);
+    ASSERT_EQ(::chown(file.c_str(), ::geteuid(), fileGroup), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0660), 0);
+  };
+  const auto sharedPlanInSetGroupIdFolder = [&](const fs::path& folder) {
+    ASSERT_EQ(::chown(folder.c_str(), ::geteuid(), folderGroup), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 02775), 0);
+    sharedPlan(folder);
+  };
+  const auto danglingRelativeLink = [](const fs::path& folder) {
+    fs::create_directory(folder / "links");
+    fs::create_directory(folder / "plans");
+    fs::create_symlink("../plans/plan.gph", folder / "links" / "plan.gph");
+  };
+  // The chain ends in an absolute link.
+  const auto danglingLinkChain = [](const fs::path& folder) {
+    fs::create_directory(folder / "plans");
+    fs::create_symlink(folder / "plans" / "plan.gph", folder / "last.gph");
+    fs::create_symlink("last.gph", folder / "first.gph");
+  };
+  const auto linkIntoMissingFolder = [](const fs::path& folder) {
+    fs::create_symlink("missing/plan.gph", folder / "plan.gph");
+  };
+  const auto twoHardLinks = [](const fs::path& folder) {
+    writeBytes(folder / "plan.gph", oldBytes);
+    fs::create_hard_link(folder / "plan.gph", folder / "backup-name.gph");
+  };
+  const auto plainPlan = [](const fs::path& folder) { writeBytes(folder / "plan.gph", oldBytes); };
+  const auto plainPlanInClosedFolder = [&](const fs::path& folder) {
+    plainPlan(folder);
+    fs::permissions(folder, fs::perms(0555));
+  };
+
+  struct Row {
+    std::string name;  // of the row's folder
+    std::function<void(const fs::path& folder)> make;
+    std::string saved;               // the name saved to
+    std::vector<std::string> shown;  // the names showing the new bytes, made where absent
+    bool inPlace;                    // so the names shown keep their inode
+    std::optional<std::string> reason;
+    bool chownRefused = false;
+  };
+  const std::string noFolder = "cannot create a file in " +
+                               (dir / "link-into-missing-folder" / "missing").string() +
+                               ": No such file or directory";
+  const std::string noRoomForNewFile = "cannot write the file: " + disk.fullReason();
+  const std::string noRoomInPlace =
+      "cannot make room for the new contents, so the file was left as it was: " + disk.fullReason();
+  const std::vector<Row> rows = {
+      {"other-group", sharedPlan, "plan.gph", {"plan.gph"}, false, {}},
+      {"set-group-id-folder", sharedPlanInSetGroupIdFolder, "plan.gph", {"plan.gph"}, false, {}},
+      {"group-not-given", sharedPlan, "plan.gph", {"plan.gph"}, true, {}, true},
+      {"relative-link", danglingRelativeLink, "links/plan.gph", {"plans/plan.gph"}, false, {}},
+      {"link-chain", danglingLinkChain, "first.gph", {"plans/plan.gph"}, false, {}},
+      {"link-into-missing-folder", linkIntoMissingFolder, "plan.gph", {}, false, noFolder},
+      {"two-hard-links", twoHardLinks, "plan.gph", {"plan.gph", "backup-name.gph"}, true, {}},
+  };
+  const std::vector<Row> fullDiskRows = {
+      {"open-folder", plainPlan, "plan.gph", {}, false, noRoomForNewFile},
+      {"closed-folder", plainPlanInClosedFolder, "plan.gph", {}, false, noRoomInPlace},
+  };
+
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  const auto check = [&](const Row& row, const fs::path& under) {
+    const fs::path folder = under / row.name;
+    fs::create_directory(folder);
+    row.make(folder);
+    auto expected = snapshotsBelow(folder);
+    std::optional<IoFailure> failure;
+    {
+      std::optional<testing::FileSizeLimit> limit;
+      if (under == disk.folder()) disk.limitUnlessMounted(limit);
+      chownRefused = row.chownRefused;
+      failure = replaceFileContents(folder / row.saved, plan);
+      chownRefused = false;
+    }
+    EXPECT_EQ(reasonOf(failure), row.reason) << row.name;
+
+    auto found = snapshotsBelow(folder);
+    for (const std::string& name : row.shown) {
+      const Snapshot made{fs::file_type::regular, 0666 & ~mask, ::geteuid(), ::getegid(), 0, ""};
+      const auto [entry, absent] = expected.try_emplace(name, made);
+      entry->second.bytes = plan;
+      // A new inode is no change the user sees; only writing in place must keep it.
+      if ((absent || !row.inPlace) && found.contains(name))
+        entry->second.inode = found.at(name).inode;
+    }
+    EXPECT_EQ(found, expected) << row.name;
+  };
+  for (const Row& row : rows) check(row, dir);
+  for (const Row& row : fullDiskRows) check(row, disk.folder());
 }
 
 }  // namespace
