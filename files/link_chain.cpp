@@ -13,7 +13,7 @@ constexpr int maxLinks = 40;
 // Messages then name the folder as it is, not by the links that led to it.
 fs::path withFolderResolved(const fs::path& file) {
   std::error_code error;
-  const fs::path folder = fs::canonical(file.has_parent_path() ? file.parent_path() : ".", error);
+  const fs::path folder = fs::canonical(folderOf(file), error);
   return error ? file : folder / file.filename();
 }
 
@@ -23,6 +23,10 @@ bool isLink(const fs::path& file) {
 }
 
 }  // namespace
+
+fs::path folderOf(const fs::path& file) {
+  return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
 
 fs::path endOfLinkChain(const fs::path& path, std::error_code& error) {
   error.clear();

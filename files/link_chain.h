@@ -5,6 +5,9 @@
 
 namespace korvane {
 
+// The folder that holds `file`: "." for a bare name.
+std::filesystem::path folderOf(const std::filesystem::path& file);
+
 // The file that `path` names once every symbolic link on the way to it is
 // followed, whether or not that file exists yet; a relative link is read
 // from the folder that holds it. Where links were followed, the folder part

@@ -88,10 +88,6 @@ IoFailure openFailure(const std::string& path) {
   return failure;
 }
 
-fs::path folderOf(const fs::path& file) {
-  return file.has_parent_path() ? file.parent_path() : fs::path(".");
-}
-
 // Why `dir` cannot take a new file, judged by its bits as for any user.
 std::optional<IoFailure> newEntryRefusal(const fs::path& dir) {
   const std::string what = "cannot create a file in " + dir.string();

@@ -146,7 +146,8 @@ class SmallDisk {
     fs::create_directory(folder);
     mounted_ = ::unshare(CLONE_NEWNS) == 0 &&
                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-               ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k,mode=0755") == 0;
+               ::mount("tmpfs", folder.c_str(), "tmpfs", 0,
+                       ("size=" + std::to_string(bytes) + ",mode=0755").c_str()) == 0;
   }
   ~SmallDisk() {
     if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
@@ -193,9 +194,9 @@ class SaveFile : public ::testing::Test {
     return names;
   }
 
-  // A folder in dir that takes no new entries, holding one writable file.
-  fs::path fileInClosedFolder() {
-    const fs::path folder = dir / "closed";
+  // A folder that takes no new entries, holding one writable file.
+  fs::path fileInClosedFolder() { return fileInClosedFolder(dir / "closed"); }
+  static fs::path fileInClosedFolder(const fs::path& folder) {
     fs::create_directory(folder);
     writeBytes(folder / "plan.gph", oldBytes);
     fs::permissions(folder / "plan.gph", fs::perms(0640));
@@ -442,10 +443,7 @@ TEST_F(SaveFile, ChangesTheContentsOfEveryNameOfTheFileAndNothingElse) {
     fs::create_hard_link(folder / "plan.gph", folder / "backup-name.gph");
   };
   const auto plainPlan = [](const fs::path& folder) { writeBytes(folder / "plan.gph", oldBytes); };
-  const auto plainPlanInClosedFolder = [&](const fs::path& folder) {
-    plainPlan(folder);
-    fs::permissions(folder, fs::perms(0555));
-  };
+  const auto plainPlanInClosedFolder = [](const fs::path& folder) { fileInClosedFolder(folder); };
 
   struct Row {
     std::string name;  // of the row's folder
