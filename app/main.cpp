@@ -5,6 +5,7 @@
 #include <wx/init.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 
 #include "app/main_window.h"
@@ -27,6 +28,9 @@ wxIMPLEMENT_APP_NO_MAIN(KorvaneApp);
 int main(int argc, char** argv) {
   // Graph files are read and written in the user's character set.
   std::setlocale(LC_CTYPE, "");
+  // Past the file size limit a save then fails with "File too large" and says
+  // so, instead of ending the program and the unsaved plan with it.
+  std::signal(SIGXFSZ, SIG_IGN);
   // When the toolkit cannot start (no display), wxEntry has already written
   // the toolkit's reason to stderr; the exit status must show the failure too.
   const int status = wxEntry(argc, argv);

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
@@ -130,5 +131,8 @@ int run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   std::setlocale(LC_CTYPE, "");
+  // Past the file size limit a write then fails with "File too large", which
+  // is reported, instead of ending the program without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
   return korvane::run(argc, argv);
 }

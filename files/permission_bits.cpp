@@ -1,8 +1,10 @@
 #include "files/permission_bits.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 namespace korvane {
@@ -21,6 +23,12 @@ bool inGroup(gid_t group) {
 bool bitsGrant(const struct stat& file, int access) {
   const int shift = file.st_uid == ::geteuid() ? 6 : inGroup(file.st_gid) ? 3 : 0;
   return ((file.st_mode >> shift) & access) == static_cast<mode_t>(access);
+}
+
+int accessError(const std::filesystem::path& file, const struct stat& status, int access) {
+  // The kernel would grant root everything.
+  if (::geteuid() == 0) return bitsGrant(status, access) ? 0 : EACCES;
+  return ::faccessat(AT_FDCWD, file.c_str(), access, AT_EACCESS) == 0 ? 0 : errno;
 }
 
 }  // namespace korvane

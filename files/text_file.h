@@ -5,12 +5,9 @@
 #include <string_view>
 #include <variant>
 
-namespace korvane {
+#include "files/io_failure.h"
 
-// Why a file could not be read or written, as the system reports it.
-struct IoFailure {
-  std::string reason;
-};
+namespace korvane {
 
 // The bytes of the whole file. Only a regular file is read: anything else
 // (a named pipe, a device, a directory) is refused at once, without waiting.
@@ -20,18 +17,28 @@ std::variant<std::string, IoFailure> readWholeFile(const std::string& path);
 std::variant<std::string, IoFailure> readToEnd(int fd);
 
 // Makes `bytes` the whole content of the file at `path`, creating it when
-// absent, and changes nothing else about it: its owner, group and permission
-// bits stay, every name it has shows the new bytes, and a chain of symbolic
-// links keeps pointing at the file at its end, which is created there when
-// missing. Only what the permission bits let this process write is written,
-// root included: a read-only file, someone else's protected file or anything
-// but a regular file is refused. The bytes normally go to a new file beside
-// it, which then takes the old file's place in one step, so a write that
-// fails half-way (a full disk) leaves the old file as it was. Where that new
-// file could not be made or could not be the same file to the user (a folder
-// closed to new files, another user's file, a group the process may not
-// give, a second name), the file is rewritten in place instead, once room
-// for the new bytes is reserved.
+// absent, and changes nothing else about it: its owner, group, permission
+// bits (set-ID bits included), ACL and extended attributes stay, every name
+// it has shows the new bytes, and a chain of symbolic links keeps pointing at
+// the file at its end, which is created there when missing. Only what this
+// process may write is written: root is held to the permission bits, anyone
+// else to what the kernel allows (ACLs included). A read-only file, someone
+// else's protected file or anything but a regular file is refused.
+//
+// The bytes normally go to a new file beside it, private until written,
+// which then takes the old file's place in one step, so a write that fails
+// half-way (a full disk) leaves the old file as it was; once it has, the save
+// is done. Where that new file could not be made or could not be the same
+// file to the user (a folder closed to new files or out of inodes, another
+// user's file, a group, mode bit or attribute the process may not give, a
+// second name, a file that is a mount point), the file is rewritten in place
+// instead, once room for all the new bytes is reserved and the file size
+// limit allows them. On a file system that copies on write (btrfs) even
+// overwriting needs room that cannot be reserved, so a full disk there can
+// still leave the file incomplete, and the message then says so.
+//
+// A process that calls this ignores SIGXFSZ, so that the file size limit
+// fails a write ("File too large") rather than ending the process.
 std::optional<IoFailure> replaceFileContents(const std::string& path, std::string_view bytes);
 
 }  // namespace korvane

@@ -1,0 +1,118 @@
+#include "files/replacement_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <random>
+#include <string>
+
+#include "files/extended_attributes.h"
+#include "files/in_place_write.h"
+#include "files/link_chain.h"
+#include "files/posix_io.h"
+
+namespace korvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A new, empty file in a folder, under a name that no other file has; it is
+// removed again when this goes out of scope, unless it took another's name.
+class NewFile {
+ public:
+  NewFile(const fs::path& dir, mode_t mode) : fd_(create(dir, mode)) {}
+  ~NewFile() { discard(); }
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
+
+  bool made() const { return fd_.get() >= 0; }
+  int fd() const { return fd_.get(); }
+  bool takeNameOf(const fs::path& target) {
+    if (::rename(path_.c_str(), target.c_str()) != 0) return false;
+    path_.clear();
+    return true;
+  }
+  void discard() {
+    if (!path_.empty()) ::unlink(path_.c_str());
+    path_.clear();
+  }
+
+ private:
+  // The name is short and of fixed length, so it fits beside a file of any valid name.
+  int create(const fs::path& dir, mode_t mode) {
+    static constexpr std::string_view letters =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<std::size_t> letter(0, letters.size() - 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::string name = ".korvane-";
+      for (int i = 0; i < 6; ++i) name += letters[letter(random)];
+      const fs::path path = dir / name;
+      const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+      if (fd >= 0) path_ = path;
+      if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+  }
+
+  fs::path path_;  // empty once removed or renamed
+  Descriptor fd_;
+};
+
+// Makes the rename last through a crash. The rename is done by then, and so
+// is the save, whatever this achieves.
+void syncFolder(const fs::path& dir, int renamedFd) {
+  const Descriptor folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() >= 0 && ::fsync(folder.get()) == 0) return;
+  // A folder that may be written but not read cannot be opened; the whole
+  // file system holding it can still be synced.
+  ::syncfs(renamedFd);
+}
+
+bool hasMode(int fd, mode_t mode) {
+  struct stat file;
+  return ::fstat(fd, &file) == 0 && (file.st_mode & 07777) == (mode & 07777);
+}
+
+}  // namespace
+
+std::optional<IoFailure> writeNewFile(const fs::path& target, std::string_view bytes) {
+  const fs::path dir = folderOf(target);
+  // The mode of any new file, before the umask or the folder's default ACL.
+  NewFile file(dir, 0666);
+  if (!file.made()) return systemFailure("cannot create a file in " + dir.string());
+  if (!writeAll(file.fd(), bytes) || ::fsync(file.fd()) != 0)
+    return systemFailure("cannot write the file");
+  if (!file.takeNameOf(target)) return systemFailure("cannot replace the file");
+  syncFolder(dir, file.fd());
+  return std::nullopt;
+}
+
+std::optional<IoFailure> replaceThroughNewFile(const fs::path& target, std::string_view bytes,
+                                               const struct stat& old) {
+  const fs::path dir = folderOf(target);
+  // Another user who opened it before the last write would read the new bytes.
+  NewFile file(dir, 0600);
+  const auto inPlace = [&] {
+    file.discard();
+    return rewriteInPlace(target, bytes);
+  };
+  // A folder made immutable or out of inodes.
+  if (!file.made()) return inPlace();
+  if (::fchown(file.fd(), old.st_uid, old.st_gid) != 0) return inPlace();
+  if (!writeAll(file.fd(), bytes)) return systemFailure("cannot write the file");
+  // Only now, as a write by anyone but root clears the set-ID bits, and
+  // setting the ACL after the mode would change the mode's group bits.
+  if (!copyExtendedAttributes(target, file.fd())) return inPlace();
+  if (::fchmod(file.fd(), old.st_mode & 07777) != 0)
+    return systemFailure("cannot keep the file's permissions");
+  // The kernel keeps the set-group-ID bit only for a member of the group.
+  if (!hasMode(file.fd(), old.st_mode)) return inPlace();
+  if (::fsync(file.fd()) != 0) return systemFailure("cannot write the file");
+  // A file that is a mount point cannot be renamed over.
+  if (!file.takeNameOf(target)) return inPlace();
+  syncFolder(dir, file.fd());
+  return std::nullopt;
+}
+
+}  // namespace korvane

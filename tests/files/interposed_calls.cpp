@@ -1,0 +1,109 @@
+#include "tests/files/interposed_calls.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <filesystem>
+
+namespace korvane::testing {
+
+std::vector<std::string>* loggedCalls = nullptr;
+bool folderSyncFails = false;
+bool fileSyncFails = false;
+bool chownRefused = false;
+bool fallocateUnsupported = false;
+std::optional<mode_t>* temporaryModes = nullptr;
+
+}  // namespace korvane::testing
+
+namespace {
+
+using namespace korvane::testing;
+
+std::filesystem::path descriptorPath(int fd) {
+  std::error_code error;
+  return std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), error);
+}
+
+template <typename Function>
+Function* real(const char* name) {
+  return reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
+}
+
+void noteTemporaryMode(int fd) {
+  if (!temporaryModes || !descriptorPath(fd).filename().string().starts_with(".korvane-")) return;
+  struct stat file;
+  if (::fstat(fd, &file) == 0) *temporaryModes = temporaryModes->value_or(0) | (file.st_mode & 07777);
+}
+
+void log(const std::string& call, int fd) {
+  if (loggedCalls) loggedCalls->push_back(call + " " + descriptorPath(fd).string());
+}
+
+}  // namespace
+
+extern "C" int fsync(int fd) {
+  static const auto next = real<int(int)>("fsync");
+  log("fsync", fd);
+  struct stat file;
+  if (::fstat(fd, &file) == 0 &&
+      (S_ISDIR(file.st_mode) ? folderSyncFails : fileSyncFails && S_ISREG(file.st_mode))) {
+    errno = EIO;
+    return -1;
+  }
+  return next(fd);
+}
+
+extern "C" int syncfs(int fd) noexcept {
+  static const auto next = real<int(int)>("syncfs");
+  log("syncfs", fd);
+  return next(fd);
+}
+
+extern "C" int fchown(int fd, uid_t owner, gid_t group) noexcept {
+  static const auto next = real<int(int, uid_t, gid_t)>("fchown");
+  if (chownRefused) {
+    errno = EPERM;
+    return -1;
+  }
+  return next(fd, owner, group);
+}
+
+extern "C" int fallocate(int fd, int mode, off_t offset, off_t length) {
+  static const auto next = real<int(int, int, off_t, off_t)>("fallocate");
+  if (fallocateUnsupported) {
+    errno = EOPNOTSUPP;
+    return -1;
+  }
+  return next(fd, mode, offset, length);
+}
+
+extern "C" int rename(const char* from, const char* to) noexcept {
+  static const auto next = real<int(const char*, const char*)>("rename");
+  if (loggedCalls) loggedCalls->push_back("rename " + std::string(to));
+  return next(from, to);
+}
+
+extern "C" int open(const char* path, int flags, ...) {
+  static const auto next = real<int(const char*, int, ...)>("open");
+  mode_t mode = 0;
+  if (flags & (O_CREAT | O_TMPFILE)) {
+    va_list rest;
+    va_start(rest, flags);
+    mode = va_arg(rest, mode_t);
+    va_end(rest);
+  }
+  const int fd = next(path, flags, mode);
+  if (fd >= 0) noteTemporaryMode(fd);
+  return fd;
+}
+
+extern "C" ssize_t write(int fd, const void* bytes, size_t count) {
+  static const auto next = real<ssize_t(int, const void*, size_t)>("write");
+  noteTemporaryMode(fd);
+  return next(fd, bytes, count);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+// Calls to the C library that the saving code makes, watched and steered by
+// the tests. Each call passes on to the library's own unless a flag here
+// says otherwise.
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvane::testing {
+
+// While set, renames, fsyncs and syncfs calls are written down here, in order.
+extern std::vector<std::string>* loggedCalls;
+// While set, an fsync of a directory fails as a broken disk would make it.
+extern bool folderSyncFails;
+// While set, an fsync of a regular file fails the same way.
+extern bool fileSyncFails;
+// While set, a file cannot be given another owner or group, as for a user
+// outside the group.
+extern bool chownRefused;
+// While set, the file system has no fallocate, as some network file systems.
+extern bool fallocateUnsupported;
+// While set, the permission bits that a save's temporary file has when it is
+// made and at each write to it are gathered here.
+extern std::optional<mode_t>* temporaryModes;
+
+}  // namespace korvane::testing

@@ -1,0 +1,103 @@
+#include "tests/files/saver.h"
+
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "files/text_file.h"
+#include "tests/files/interposed_calls.h"
+
+namespace korvane::testing {
+namespace {
+
+bool become(const Saver& saver) {
+  if (saver.uid == ::geteuid()) return true;
+  const gid_t groups[] = {saver.otherGroup};
+  return ::setgroups(1, groups) == 0 && ::setresgid(saver.gid, saver.gid, saver.gid) == 0 &&
+         ::setresuid(saver.uid, saver.uid, saver.uid) == 0;
+}
+
+// One line a fact: "reason ...", "temporary-modes <octal mode>", "call ...".
+std::string encode(const SaveResult& result) {
+  std::ostringstream out;
+  if (result.reason) out << "reason " << *result.reason << "\n";
+  if (result.temporaryModes) out << "temporary-modes " << std::oct << *result.temporaryModes << "\n";
+  for (const std::string& call : result.calls) out << "call " << call << "\n";
+  return out.str();
+}
+
+SaveResult decode(const std::string& text) {
+  SaveResult result;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    const std::string word = line.substr(0, line.find(' '));
+    const std::string rest = line.substr(word.size() + 1);
+    if (word == "reason") result.reason = rest;
+    if (word == "temporary-modes") result.temporaryModes = static_cast<mode_t>(std::stoul(rest, nullptr, 8));
+    if (word == "call") result.calls.push_back(rest);
+  }
+  return result;
+}
+
+void writeAllTo(int fd, const std::string& text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const ssize_t written = ::write(fd, text.data() + at, text.size() - at);
+    if (written <= 0) return;
+    at += static_cast<std::size_t>(written);
+  }
+}
+
+std::string readAllFrom(int fd) {
+  std::string text;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<std::size_t>(got));
+  return text;
+}
+
+}  // namespace
+
+Saver processSaver() {
+  return {::geteuid() == 0 ? "root" : "self", ::geteuid(), ::getegid(),
+          ::geteuid() == 0 ? 1 : ::getegid()};
+}
+
+Saver unprivilegedSaver() {
+  if (::geteuid() != 0) return processSaver();
+  return {"user", 54321, 54321, 54323};
+}
+
+SaveResult saveAs(const Saver& saver, const std::filesystem::path& path, std::string_view bytes,
+                  const std::function<void()>& setUp) {
+  int channel[2];
+  if (::pipe(channel) != 0) ADD_FAILURE() << "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(channel[0]);
+    if (!become(saver)) std::_Exit(2);
+    if (setUp) setUp();
+    SaveResult result;
+    loggedCalls = &result.calls;
+    temporaryModes = &result.temporaryModes;
+    if (const auto failure = replaceFileContents(path, bytes)) result.reason = failure->reason;
+    loggedCalls = nullptr;
+    temporaryModes = nullptr;
+    writeAllTo(channel[1], encode(result));
+    std::_Exit(0);
+  }
+  ::close(channel[1]);
+  const std::string text = readAllFrom(channel[0]);
+  ::close(channel[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the save as " << saver.name << " ended with status " << status;
+  return decode(text);
+}
+
+}  // namespace korvane::testing
