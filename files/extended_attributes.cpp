@@ -53,8 +53,10 @@ bool contains(const std::vector<std::string>& names, const std::string& name) {
 
 bool copyExtendedAttributes(const std::filesystem::path& model, int fd) {
   const char* path = model.c_str();
-  const auto wanted = namesIn([&](char* list, std::size_t size) { return ::listxattr(path, list, size); });
-  const auto present = namesIn([&](char* list, std::size_t size) { return ::flistxattr(fd, list, size); });
+  const auto wanted =
+      namesIn([&](char* list, std::size_t size) { return ::listxattr(path, list, size); });
+  const auto present =
+      namesIn([&](char* list, std::size_t size) { return ::flistxattr(fd, list, size); });
   if (!wanted || !present) return false;
   for (const std::string& name : *present)
     if (!contains(*wanted, name) && ::fremovexattr(fd, name.c_str()) != 0) return false;

@@ -131,8 +131,6 @@ class Scene {
   std::vector<std::function<void()>> undo_;
 };
 
-enum class Savers { both, rootOnly, userOnly };
-
 struct Row {
   std::string name;  // of the row's folder
   std::function<void(Scene&)> make;
@@ -141,7 +139,7 @@ struct Row {
   bool inPlace = false;            // so the names shown keep their inode
   mode_t modeCleared = 0;          // set-ID bits that the kernel lets no one keep
   std::optional<std::string> reason = {};  // "{folder}" stands for the row's folder
-  Savers savers = Savers::both;
+  bool userOnly = false;  // where root, who may do more, would not show the fault
   std::string tmpfs = {};  // mount options of a tmpfs made the row's folder
   std::optional<rlim_t> sizeLimit = {};
   std::size_t planSize = 68 * 1024;
@@ -238,7 +236,7 @@ const std::vector<Row> rows = {
      .make = [](Scene& s) { s.setAttribute(s.file("plan.gph"), "security.korvane", "kept"); },
      .shown = {"plan.gph"},
      .inPlace = true,
-     .savers = Savers::userOnly},
+     .userOnly = true},
     {.name = "set-group-id-file",
      .make = [](Scene& s) { s.file("plan.gph", 02775, s.saver().otherGroup); },
      .shown = {"plan.gph"}},
@@ -256,7 +254,7 @@ const std::vector<Row> rows = {
      .shown = {"plan.gph"},
      .inPlace = true,
      .modeCleared = S_ISGID,
-     .savers = Savers::userOnly},
+     .userOnly = true},
     {.name = "write-only-folder",
      .make =
          [](Scene& s) {
@@ -271,7 +269,7 @@ const std::vector<Row> rows = {
            s.setAcl(s.at(""), "u::rwx,u:" + std::to_string(s.saver().uid) + ":rwx,g::rx,m::rwx,o::rx");
          },
      .shown = {"plan.gph"},
-     .savers = Savers::userOnly},
+     .userOnly = true},
     {.name = "acl-grants-the-file",
      .make =
          [](Scene& s) {
@@ -282,7 +280,7 @@ const std::vector<Row> rows = {
          },
      .shown = {"plan.gph"},
      .inPlace = true,
-     .savers = Savers::userOnly},
+     .userOnly = true},
     {.name = "immutable-folder",
      .make =
          [](Scene& s) {
@@ -371,7 +369,8 @@ class SaveTargets : public ::testing::Test {
       testing::chownRefused = row.chownRefused;
       if (row.sizeLimit) limitFileSize(*row.sizeLimit);
     });
-    const auto reason = row.reason ? std::optional(withFolder(*row.reason, folder.string())) : std::nullopt;
+    const auto reason =
+        row.reason ? std::optional(withFolder(*row.reason, folder.string())) : std::nullopt;
     EXPECT_EQ(result.reason, reason) << what;
     if (replacing && result.temporaryModes) {
       EXPECT_EQ(*result.temporaryModes & 077, 0u) << what << ": others could read the new bytes";
@@ -403,9 +402,8 @@ class SaveTargets : public ::testing::Test {
 TEST_F(SaveTargets, ChangeTheContentsOfEveryNameOfTheFileAndNothingElse) {
   const mode_t mask = ::umask(022);
   for (const Saver& saver : {testing::processSaver(), testing::unprivilegedSaver()}) {
-    const Savers skipped = saver.uid == 0 ? Savers::userOnly : Savers::rootOnly;
     for (const Row& row : rows)
-      if (row.savers != skipped) check(row, saver);
+      if (!row.userOnly || saver.uid != 0) check(row, saver);
   }
   ::umask(mask);
 }
