@@ -1,5 +1,7 @@
 #include "app/map_image.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +14,7 @@
 
 #include "app/dialogs.h"
 #include "app/error_dialog.h"
+#include "app/image_size.h"
 #include "files/codec/file_types.h"
 
 namespace korvane {
@@ -37,6 +40,16 @@ std::string unreadableImageMessage(const wxString& path) {
   return "The image file \"" + std::string(path.fn_str()) + "\" cannot be read or decoded.";
 }
 
+// The image at path; a bitmap that is not valid when the file cannot be read
+// or decoded.
+wxBitmap decodedImage(const wxString& path) {
+  wxBitmap bitmap;
+  // The caller tells the user; the toolkit's own log window would say it twice.
+  const wxLogNull quiet;
+  bitmap.LoadFile(path, imageTypeForPath(path));
+  return bitmap;
+}
+
 }  // namespace
 
 wxString imageWildcards() { return wxString::FromUTF8(wildcardString(imageFileTypes)); }
@@ -49,20 +62,21 @@ wxBitmapType imageTypeForPath(const wxString& path) {
   return wxBITMAP_TYPE_ANY;
 }
 
-bool loadMapImage(wxScrolledWindow* canvas, Var<MapImage>& imageVar, wxStatusBar* status,
-                  const wxString& path) {
-  wxBitmap bitmap;
-  {
-    // The caller tells the user; the toolkit's own log window would say it twice.
-    wxLogNull quiet;
-    bitmap.LoadFile(path, imageTypeForPath(path));
-  }
-  if (!bitmap.IsOk()) return false;
+std::optional<std::string> loadMapImage(wxScrolledWindow* canvas, Var<MapImage>& imageVar,
+                                        wxStatusBar* status, const wxString& path) {
+  const std::uint64_t memory = physicalMemory();
+  // Before decoding: decoding alone may take more memory than the machine has.
+  if (const std::optional<wxSize> size = imageSizeFromHeader(path))
+    if (auto tooLarge = imageTooLargeMessage(path, *size, memory)) return tooLarge;
+  const wxBitmap bitmap = decodedImage(path);
+  if (!bitmap.IsOk()) return unreadableImageMessage(path);
+  // The header reader does not know every format that the toolkit decodes.
+  if (auto tooLarge = imageTooLargeMessage(path, bitmap.GetSize(), memory)) return tooLarge;
   imageVar.set(bitmap);
   status->SetStatusText(path);
   canvas->SetVirtualSize(bitmap.GetWidth(), bitmap.GetHeight());
   canvas->Refresh(false);
-  return true;
+  return std::nullopt;
 }
 
 void openImage(wxFrame* frame, wxScrolledWindow* canvas, Var<MapImage>& imageVar,
@@ -71,8 +85,8 @@ void openImage(wxFrame* frame, wxScrolledWindow* canvas, Var<MapImage>& imageVar
       dialogs().chooseFile(frame, "Open image", imageWildcards(), wxFD_OPEN | wxFD_CHANGE_DIR);
   // Cancelling keeps the portals placed so far.
   if (!path) return;
-  if (!loadMapImage(canvas, imageVar, status, *path)) {
-    showError(frame, unreadableImageMessage(*path), "Open image");
+  if (const auto refusal = loadMapImage(canvas, imageVar, status, *path)) {
+    showError(frame, *refusal, "Open image");
     return;
   }
   // Portals placed on the previous map mean nothing on the new one.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include <wx/bitmap.h>
 #include <wx/string.h>
 
@@ -20,10 +23,11 @@ wxString imageWildcards();
 wxBitmapType imageTypeForPath(const wxString& path);
 
 // Loads the image at path, shows its path in the status field and lets the
-// canvas scroll over it. Returns false, and changes nothing, when the file
-// cannot be read or decoded.
-bool loadMapImage(wxScrolledWindow* canvas, Var<MapImage>& imageVar, wxStatusBar* status,
-                  const wxString& path);
+// canvas scroll over it. When the file cannot be read or decoded, or the
+// image is too large to draw, changes nothing and returns why, as a message
+// for the user.
+std::optional<std::string> loadMapImage(wxScrolledWindow* canvas, Var<MapImage>& imageVar,
+                                        wxStatusBar* status, const wxString& path);
 
 // "&Open Image...": a chosen image replaces the map and starts a new graph.
 void openImage(wxFrame* frame, wxScrolledWindow* canvas, Var<MapImage>& imageVar,

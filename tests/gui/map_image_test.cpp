@@ -12,6 +12,8 @@
 #include "answering_dialogs.h"
 #include "app/canvas_handlers.h"
 #include "canvas_fixture.h"
+#include "decoded_files.h"
+#include "generated_png.h"
 #include "pixels.h"
 #include "temp_dir.h"
 #include "visible_message.h"
@@ -19,19 +21,11 @@
 namespace korvane {
 namespace {
 
+using testing::saveSolid;
 using testing::solidImage;
 
 constexpr int openImageId = 6000;
-
-// Saves a one-colour image; GIF needs the colour in a palette.
-bool saveSolid(const wxString& path, wxBitmapType type, int width, int height, wxColour colour) {
-  wxImage image = solidImage(width, height, colour);
-  if (type == wxBITMAP_TYPE_GIF) {
-    unsigned char red = colour.Red(), green = colour.Green(), blue = colour.Blue();
-    image.SetPalette(wxPalette(1, &red, &green, &blue));
-  }
-  return image.SaveFile(path, type);
-}
+const wxColour olive(128, 128, 0);
 
 TEST(ImageType, ChosenByTheLastDotOfThePathInAnyCase) {
   const struct {
@@ -90,6 +84,10 @@ class OpenImage : public ::testing::Test {
     EXPECT_EQ(window.window.status->GetStatusText(), dir.file("first.png"));
     EXPECT_EQ(window.window.canvas->GetVirtualSize(), wxSize(300, 200));
     EXPECT_TRUE(identicalGraphs(window.state().graphVar.get(), twoPortals()));
+    // The window still draws, and draws that map.
+    const wxImage shown = window.shownCanvas();
+    ASSERT_TRUE(shown.IsOk());
+    EXPECT_TRUE(testing::hasColour(shown, 100, 80, *wxBLUE));
   }
 
   testing::TempDir dir;
@@ -106,7 +104,6 @@ TEST_F(OpenImage, OpensEachOfferedFormatAndStartsAnEmptyGraph) {
       {"map.jpeg", wxBITMAP_TYPE_JPEG}, {"Map.Bmp", wxBITMAP_TYPE_BMP},
       {"map.GIF", wxBITMAP_TYPE_GIF},
   };
-  const wxColour olive(128, 128, 0);
   for (const auto& f : files) {
     SCOPED_TRACE(f.name);
     const wxString path = dir.file(f.name);
@@ -168,14 +165,18 @@ TEST_F(OpenImage, AFileThatCannotBeReadIsReportedAndChangesNothing) {
   ASSERT_EQ(truncate(truncated.fn_str(), size / 2), 0);
   const wxString empty = dir.file("empty.bmp");
   wxFFile(empty, "w").Close();
+  // A header that claims more rows than the data holds.
+  const wxString shortOfRows = dir.file("short-of-rows.png");
+  ASSERT_TRUE(testing::writeGeneratedPng(shortOfRows, 64, 48, 10, olive));
 
-  for (const wxString& path : {garbage, truncated, empty, dir.file("missing.jpg")}) {
+  for (const wxString& path : {garbage, truncated, empty, shortOfRows, dir.file("missing.jpg")}) {
     SCOPED_TRACE(path);
     dialogs.messages.clear();
     dialogs.fileAnswers.push_back(path);
     chooseImageFile();
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_TRUE(dialogs.messages[0].message.Contains(path)) << dialogs.messages[0].message;
+    EXPECT_EQ(dialogs.messages[0].message,
+              "The image file \"" + path + "\" cannot be read or decoded.");
     EXPECT_EQ(dialogs.messages[0].caption, "Open image");
     EXPECT_TRUE(dialogs.messages[0].style & wxICON_ERROR);
     expectFirstMapKept();
@@ -195,6 +196,95 @@ TEST_F(OpenImage, AFileNameThatIsNoValidTextShowsInTheMessage) {
   EXPECT_EQ(dialogs.messages[0].message.utf8_string(),
             "The image file \"" + std::string(dir.path().fn_str()) +
                 "/bad\\xA9.png\" cannot be read or decoded.");
+  expectFirstMapKept();
+}
+
+// What the user is told about an image with a side that cannot be drawn.
+std::string tooLargeToDrawMessage(const wxString& path, wxSize size) {
+  return "The image file \"" + std::string(path.fn_str()) + "\" is " + std::to_string(size.x) +
+         " × " + std::to_string(size.y) +
+         " pixels, more than the 32767 pixels a side that the window can draw.";
+}
+
+TEST_F(OpenImage, AnImageOfTheLargestSideThatCanBeDrawnOpensAndDraws) {
+  const struct {
+    const char* name;
+    wxSize size;
+    wxPoint onImage;  // in the canvas's window
+    wxPoint offImage;
+  } cases[] = {
+      {"widest.png", {32767, 1}, {150, 0}, {150, 5}},
+      {"highest.png", {1, 32767}, {0, 100}, {5, 100}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const wxString path = dir.file(c.name);
+    ASSERT_TRUE(testing::writeGeneratedPng(path, c.size.x, c.size.y, c.size.y, olive));
+    window.state().graphVar.set(twoPortals());
+    dialogs.fileAnswers.push_back(path);
+
+    chooseImageFile();
+
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(testing::timesDecoded(path), 1);
+    const MapImage& image = window.state().imageVar.get();
+    ASSERT_TRUE(image && image->IsOk());
+    EXPECT_EQ(image->GetSize(), c.size);
+    EXPECT_EQ(window.window.status->GetStatusText(), path);
+    EXPECT_TRUE(isEmptyGraph(window.state().graphVar.get()));
+    const wxImage shown = window.shownCanvas();
+    ASSERT_TRUE(shown.IsOk());
+    EXPECT_TRUE(testing::hasColour(shown, c.onImage.x, c.onImage.y, olive));
+    EXPECT_TRUE(testing::isWhite(shown, c.offImage.x, c.offImage.y));
+  }
+}
+
+TEST_F(OpenImage, AnImageTooLargeToDrawIsRefusedBeforeItIsDecoded) {
+  openFirstMap();
+  window.optimize->Enable(true);
+  const struct {
+    const char* name;
+    wxSize size;
+    int rowsOfData;
+  } cases[] = {
+      {"too-wide.png", {32768, 100}, 100},
+      {"too-high.png", {100, 32768}, 32768},
+      // Its data stops after the first row: only the header may be read.
+      {"huge.png", {40000, 40000}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const wxString path = dir.file(c.name);
+    ASSERT_TRUE(testing::writeGeneratedPng(path, c.size.x, c.size.y, c.rowsOfData, olive));
+    dialogs.messages.clear();
+    dialogs.fileAnswers.push_back(path);
+
+    chooseImageFile();
+
+    EXPECT_EQ(testing::timesDecoded(path), 0);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].message.utf8_string(), tooLargeToDrawMessage(path, c.size));
+    EXPECT_EQ(dialogs.messages[0].caption, "Open image");
+    EXPECT_TRUE(dialogs.messages[0].style & wxICON_ERROR);
+    expectFirstMapKept();
+    EXPECT_TRUE(window.optimize->IsEnabled());
+  }
+}
+
+// The header reader knows no PCX; the toolkit decodes it.
+TEST_F(OpenImage, AnImageWhoseSizeIsNotReadAheadIsRefusedAfterDecoding) {
+  openFirstMap();
+  const wxString path = dir.file("too-wide.pcx");
+  ASSERT_TRUE(saveSolid(path, wxBITMAP_TYPE_PCX, 32768, 1, olive));
+  dialogs.fileAnswers.push_back(path);
+
+  chooseImageFile();
+
+  EXPECT_EQ(testing::timesDecoded(path), 1);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].message.utf8_string(),
+            tooLargeToDrawMessage(path, wxSize(32768, 1)));
+  EXPECT_EQ(dialogs.messages[0].caption, "Open image");
   expectFirstMapKept();
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <wx/image.h>
+#include <wx/palette.h>
 
 namespace korvane::testing {
 
@@ -34,6 +35,17 @@ inline wxImage solidImage(int width, int height, const wxColour& colour) {
   wxImage image(width, height);
   image.SetRGB(wxRect(0, 0, width, height), colour.Red(), colour.Green(), colour.Blue());
   return image;
+}
+
+// Saves a one-colour image; GIF needs the colour in a palette.
+inline bool saveSolid(const wxString& path, wxBitmapType type, int width, int height,
+                      const wxColour& colour) {
+  wxImage image = solidImage(width, height, colour);
+  if (type == wxBITMAP_TYPE_GIF) {
+    unsigned char red = colour.Red(), green = colour.Green(), blue = colour.Blue();
+    image.SetPalette(wxPalette(1, &red, &green, &blue));
+  }
+  return image.SaveFile(path, type);
 }
 
 }  // namespace korvane::testing
