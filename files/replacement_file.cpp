@@ -101,8 +101,9 @@ std::optional<IoFailure> replaceThroughNewFile(const fs::path& target, std::stri
   if (!file.made()) return inPlace();
   if (::fchown(file.fd(), old.st_uid, old.st_gid) != 0) return inPlace();
   if (!writeAll(file.fd(), bytes)) return systemFailure("cannot write the file");
-  // Only now, as a write by anyone but root clears the set-ID bits, and
-  // setting the ACL after the mode would change the mode's group bits.
+  // Access and set-ID bits only now: others may open the file once it has
+  // them, and a write by anyone but root clears the set-ID bits. The ACL
+  // goes first, as setting it changes the mode's group bits.
   if (!copyExtendedAttributes(target, file.fd())) return inPlace();
   if (::fchmod(file.fd(), old.st_mode & 07777) != 0)
     return systemFailure("cannot keep the file's permissions");
