@@ -6,9 +6,11 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <variant>
 
 #include <gtest/gtest.h>
 
+#include "files/posix_io.h"
 #include "files/text_file.h"
 #include "tests/files/interposed_calls.h"
 
@@ -44,22 +46,6 @@ SaveResult decode(const std::string& text) {
   return result;
 }
 
-void writeAllTo(int fd, const std::string& text) {
-  for (std::size_t at = 0; at < text.size();) {
-    const ssize_t written = ::write(fd, text.data() + at, text.size() - at);
-    if (written <= 0) return;
-    at += static_cast<std::size_t>(written);
-  }
-}
-
-std::string readAllFrom(int fd) {
-  std::string text;
-  char buffer[4096];
-  for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;)
-    text.append(buffer, static_cast<std::size_t>(got));
-  return text;
-}
-
 }  // namespace
 
 Saver processSaver() {
@@ -87,17 +73,19 @@ SaveResult saveAs(const Saver& saver, const std::filesystem::path& path, std::st
     if (const auto failure = replaceFileContents(path, bytes)) result.reason = failure->reason;
     loggedCalls = nullptr;
     temporaryModes = nullptr;
-    writeAllTo(channel[1], encode(result));
+    writeAll(channel[1], encode(result));
     std::_Exit(0);
   }
   ::close(channel[1]);
-  const std::string text = readAllFrom(channel[0]);
+  const auto text = readToEnd(channel[0]);
   ::close(channel[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
       << "the save as " << saver.name << " ended with status " << status;
-  return decode(text);
+  const auto* read = std::get_if<std::string>(&text);
+  EXPECT_TRUE(read) << "no word from the save as " << saver.name;
+  return read ? decode(*read) : SaveResult{};
 }
 
 }  // namespace korvane::testing
