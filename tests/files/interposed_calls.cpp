@@ -34,21 +34,23 @@ Function* real(const char* name) {
   return reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
 }
 
+// A save's temporary file has a hidden name, or none at all (O_TMPFILE).
 void noteTemporaryMode(int fd) {
-  if (!temporaryModes || !descriptorPath(fd).filename().string().starts_with(".korvane-")) return;
   struct stat file;
-  if (::fstat(fd, &file) == 0) *temporaryModes = temporaryModes->value_or(0) | (file.st_mode & 07777);
+  if (!temporaryModes || ::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode)) return;
+  if (file.st_nlink == 0 || descriptorPath(fd).filename().string().starts_with(".korvane-"))
+    *temporaryModes = temporaryModes->value_or(0) | (file.st_mode & 07777);
 }
 
-void log(const std::string& call, int fd) {
-  if (loggedCalls) loggedCalls->push_back(call + " " + descriptorPath(fd).string());
+void log(const std::string& call, const std::filesystem::path& path) {
+  if (loggedCalls) loggedCalls->push_back(call + " " + path.string());
 }
 
 }  // namespace
 
 extern "C" int fsync(int fd) {
   static const auto next = real<int(int)>("fsync");
-  log("fsync", fd);
+  log("fsync", descriptorPath(fd));
   struct stat file;
   if (::fstat(fd, &file) == 0 &&
       (S_ISDIR(file.st_mode) ? folderSyncFails : fileSyncFails && S_ISREG(file.st_mode))) {
@@ -60,7 +62,8 @@ extern "C" int fsync(int fd) {
 
 extern "C" int syncfs(int fd) noexcept {
   static const auto next = real<int(int)>("syncfs");
-  log("syncfs", fd);
+  // A file made without a name keeps showing as "#<inode> (deleted)" once named.
+  log("syncfs", descriptorPath(fd).parent_path());
   return next(fd);
 }
 

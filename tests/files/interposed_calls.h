@@ -12,7 +12,9 @@
 
 namespace korvane::testing {
 
-// While set, renames, fsyncs and syncfs calls are written down here, in order.
+// While set, renames, fsyncs and syncfs calls are written down here, in order:
+// a rename by its new name, an fsync by the name of what it syncs and a
+// syncfs by the folder of the file it was given.
 extern std::vector<std::string>* loggedCalls;
 // While set, an fsync of a directory fails as a broken disk would make it.
 extern bool folderSyncFails;

@@ -272,11 +272,11 @@ TEST_F(SaveFile, FolderIsSyncedAfterTheRename) {
       {dir / "old.gph", {renamed(dir / "old.gph"), "fsync " + dir.string()}},
       {closed, {"fsync " + closed.string()}},
       {writeOnly / "plan.gph",
-       {renamed(writeOnly / "plan.gph"), "syncfs " + (writeOnly / "plan.gph").string()},
+       {renamed(writeOnly / "plan.gph"), "syncfs " + writeOnly.string()},
        user},
       {dir / "unsynced.gph",
        {renamed(dir / "unsynced.gph"), "fsync " + dir.string(),
-        "syncfs " + (dir / "unsynced.gph").string()},
+        "syncfs " + dir.string()},
        testing::processSaver(),
        true},
   };
