@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <filesystem>
 
@@ -16,6 +17,8 @@ bool folderSyncFails = false;
 bool fileSyncFails = false;
 bool chownRefused = false;
 bool fallocateUnsupported = false;
+bool stopInTemporaryWrite = false;
+bool unnamedFilesUnsupported = false;
 std::optional<mode_t>* temporaryModes = nullptr;
 
 }  // namespace korvane::testing
@@ -35,10 +38,14 @@ Function* real(const char* name) {
 }
 
 // A save's temporary file has a hidden name, or none at all (O_TMPFILE).
+bool isTemporary(int fd, struct stat& file) {
+  return ::fstat(fd, &file) == 0 && S_ISREG(file.st_mode) &&
+         (file.st_nlink == 0 || descriptorPath(fd).filename().string().starts_with(".korvane-"));
+}
+
 void noteTemporaryMode(int fd) {
   struct stat file;
-  if (!temporaryModes || ::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode)) return;
-  if (file.st_nlink == 0 || descriptorPath(fd).filename().string().starts_with(".korvane-"))
+  if (temporaryModes && isTemporary(fd, file))
     *temporaryModes = temporaryModes->value_or(0) | (file.st_mode & 07777);
 }
 
@@ -100,6 +107,10 @@ extern "C" int open(const char* path, int flags, ...) {
     mode = va_arg(rest, mode_t);
     va_end(rest);
   }
+  if (unnamedFilesUnsupported && (flags & O_TMPFILE) == O_TMPFILE) {
+    errno = EOPNOTSUPP;
+    return -1;
+  }
   const int fd = next(path, flags, mode);
   if (fd >= 0) noteTemporaryMode(fd);
   return fd;
@@ -108,5 +119,10 @@ extern "C" int open(const char* path, int flags, ...) {
 extern "C" ssize_t write(int fd, const void* bytes, size_t count) {
   static const auto next = real<ssize_t(int, const void*, size_t)>("write");
   noteTemporaryMode(fd);
-  return next(fd, bytes, count);
+  struct stat file;
+  if (!stopInTemporaryWrite || count < 2 || !isTemporary(fd, file)) return next(fd, bytes, count);
+  stopInTemporaryWrite = false;
+  const ssize_t written = next(fd, bytes, count / 2);
+  ::raise(SIGSTOP);
+  return written;
 }
