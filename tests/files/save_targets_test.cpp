@@ -1,9 +1,10 @@
 // Saving over a file changes its contents and nothing else, for root and for
 // a user without privileges alike: each of its names shows the new bytes and
 // keeps its owner, group, mode, ACL and extended attributes, and every
-// symbolic link keeps pointing where it did, even at a file not made yet. A
-// save that fails leaves everything as it was, and none leaves a temporary
-// file behind.
+// symbolic link keeps pointing where it did, even at a file not made yet. In
+// a shared folder, as /tmp, no link or file that another user put there is
+// followed or written. A save that fails leaves everything as it was, and
+// none leaves a temporary file behind.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -190,6 +191,11 @@ void linkInSharedFolder(Scene& s, uid_t folderOwner, uid_t linkOwner) {
   s.file("private/plan.gph");
   s.link("plan.gph", s.at("private/plan.gph"), linkOwner);
 }
+// New files in the row's folder give another user access through its default ACL.
+void grantOtherUserByDefault(Scene& s) {
+  s.setAcl(s.at(""), "u::rwx,u:" + std::to_string(testing::otherUser) + ":rw,g::rx,m::rwx,o::rx",
+           ACL_TYPE_DEFAULT);
+}
 void readOnlyMount(Scene& s) { s.bindMount(s.at(""), s.at(""), true); }
 
 const std::string notFollowed =
@@ -315,10 +321,12 @@ const std::vector<Row> rows = {
      .make =
          [](Scene& s) {
            s.file("plan.gph", 0640);
-           s.setAcl(s.at(""),
-                    "u::rwx,u:" + std::to_string(testing::otherUser) + ":rw,g::rx,m::rwx,o::rx",
-                    ACL_TYPE_DEFAULT);
+           grantOtherUserByDefault(s);
          },
+     .shown = {"plan.gph"}},
+    // A new file made without a name inherits the folder's default ACL all the same.
+    {.name = "new-file-in-a-folder-with-default-acl",
+     .make = grantOtherUserByDefault,
      .shown = {"plan.gph"}},
     {.name = "attribute-only-root-may-set",
      .make = [](Scene& s) { s.setAttribute(s.file("plan.gph"), "security.korvane", "kept"); },
