@@ -71,7 +71,9 @@ class NewFile {
   bool giveHiddenName() {
     for (int attempt = 0; attempt < 100; ++attempt) {
       const fs::path path = dir_ / randomName();
-      if (::linkat(AT_FDCWD, procPath(fd()).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      const int linked =
+          ::linkat(AT_FDCWD, procPath(fd()).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
+      if (linked == 0) {
         path_ = path;
         return true;
       }

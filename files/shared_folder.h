@@ -14,6 +14,6 @@ namespace korvane {
 // over such a file (protected_symlinks, protected_regular); a save holds to
 // that always, also for root.
 std::optional<std::filesystem::path> plantedIn(const std::filesystem::path& entry,
-                                                            const struct stat& status);
+                                     const struct stat& status);
 
 }  // namespace korvane

@@ -29,15 +29,15 @@ std::variant<std::string, IoFailure> readToEnd(int fd);
 // and open to everyone, as /tmp) a link or a file that another user may have
 // put there is neither followed nor written, also for root.
 //
-// The bytes normally go to a new file beside it, private until written and
-// where the file system allows without a name until then (so that a killed
+// The bytes normally go to a new file beside it, private until written and,
+// where the file system allows, without a name until then (so that a killed
 // save leaves nothing behind), which then takes the old file's place in one
 // step, so a write that fails half-way (a full disk) leaves the old file as
-// it was; once it has, the save is done. Where that new file could not be made or could not be the same
-// file to the user (a folder closed to new files or out of inodes, another
-// user's file, a group, mode bit or attribute the process may not give, a
-// second name, a file that is a mount point), the file is rewritten in place
-// instead, once room for all the new bytes is reserved and the file size
+// it was; once it has, the save is done. Where that new file could not be
+// made or could not be the same file to the user (a folder closed to new
+// files or out of inodes, another user's file, a group, mode bit or
+// attribute the process may not give, a second name, a file that is a mount
+// point), the file is rewritten in place instead, once room for all the new bytes is reserved and the file size
 // limit allows them. On a file system that copies on write (btrfs) even
 // overwriting needs room that cannot be reserved, so a full disk there can
 // still leave the file incomplete, and the message then says so.
