@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
-#include <system_error>
+#include <variant>
+
+#include "files/io_failure.h"
 
 namespace korvane {
 
@@ -11,8 +13,9 @@ std::filesystem::path folderOf(const std::filesystem::path& file);
 // The file that `path` names once every symbolic link on the way to it is
 // followed, whether or not that file exists yet; a relative link is read
 // from the folder that holds it. Where links were followed, the folder part
-// of the result is written without links when that folder exists. `error`
-// is set, and the result empty, when the chain loops or cannot be read.
-std::filesystem::path endOfLinkChain(const std::filesystem::path& path, std::error_code& error);
+// of the result is written without links when that folder exists. Refused
+// when the chain loops or cannot be read, and at a link that another user
+// may have put in a shared folder (see plantedIn), which is not followed.
+std::variant<std::filesystem::path, IoFailure> endOfLinkChain(const std::filesystem::path& path);
 
 }  // namespace korvane

@@ -26,9 +26,10 @@ bool bitsGrant(const struct stat& file, int access) {
 }
 
 int accessError(const std::filesystem::path& file, const struct stat& status, int access) {
-  // The kernel would grant root everything.
-  if (::geteuid() == 0) return bitsGrant(status, access) ? 0 : EACCES;
-  return ::faccessat(AT_FDCWD, file.c_str(), access, AT_EACCESS) == 0 ? 0 : errno;
+  // A read-only file system or an immutable file stops root too; beyond
+  // that the kernel would grant root everything.
+  if (::faccessat(AT_FDCWD, file.c_str(), access, AT_EACCESS) != 0) return errno;
+  return ::geteuid() != 0 || bitsGrant(status, access) ? 0 : EACCES;
 }
 
 }  // namespace korvane

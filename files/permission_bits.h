@@ -14,9 +14,9 @@ namespace korvane {
 bool bitsGrant(const struct stat& file, int access);
 
 // 0 when this process may have every access in `access` to `file`, whose
-// status is `status`; otherwise why not, as an errno value. Root is judged
-// by the bits alone (bitsGrant); anyone else is answered by the kernel,
-// which also reads ACLs and immutable flags.
+// status is `status`; otherwise why not, as an errno value. The kernel
+// answers first, reading ACLs, immutable flags and read-only file systems;
+// root, whom it grants the rest, is then held to the bits (bitsGrant).
 int accessError(const std::filesystem::path& file, const struct stat& status, int access);
 
 }  // namespace korvane

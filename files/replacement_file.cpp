@@ -16,11 +16,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A new, empty file in a folder, under a name that no other file has; it is
-// removed again when this goes out of scope, unless it took another's name.
+// A new, empty file in a folder, which takes another's name once complete.
+// Where the file system allows, it has no name of its own until then, so
+// that a process killed while writing it leaves nothing behind; elsewhere
+// it has a hidden name that no other file has, removed again when this goes
+// out of scope, unless it took another's name.
 class NewFile {
  public:
-  NewFile(const fs::path& dir, mode_t mode) : fd_(create(dir, mode)) {}
+  NewFile(const fs::path& dir, mode_t mode) : dir_(dir), fd_(create(mode)) {}
   ~NewFile() { discard(); }
   NewFile(const NewFile&) = delete;
   NewFile& operator=(const NewFile&) = delete;
@@ -28,6 +31,7 @@ class NewFile {
   bool made() const { return fd_.get() >= 0; }
   int fd() const { return fd_.get(); }
   bool takeNameOf(const fs::path& target) {
+    if (path_.empty() && !giveHiddenName()) return false;
     if (::rename(path_.c_str(), target.c_str()) != 0) return false;
     path_.clear();
     return true;
@@ -39,23 +43,47 @@ class NewFile {
 
  private:
   // The name is short and of fixed length, so it fits beside a file of any valid name.
-  int create(const fs::path& dir, mode_t mode) {
+  static std::string randomName() {
     static constexpr std::string_view letters =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::mt19937 random(std::random_device{}());
+    thread_local std::mt19937 random(std::random_device{}());
     std::uniform_int_distribution<std::size_t> letter(0, letters.size() - 1);
+    std::string name = ".korvane-";
+    for (int i = 0; i < 6; ++i) name += letters[letter(random)];
+    return name;
+  }
+  static std::string procPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+  // The errno of a failure is that of the named way, as it always was.
+  int create(mode_t mode) {
+    // Only through /proc can an unnamed file be given a name later.
+    Descriptor unnamed(::open(dir_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+    if (unnamed.get() >= 0 && ::access(procPath(unnamed.get()).c_str(), F_OK) == 0)
+      return unnamed.release();
     for (int attempt = 0; attempt < 100; ++attempt) {
-      std::string name = ".korvane-";
-      for (int i = 0; i < 6; ++i) name += letters[letter(random)];
-      const fs::path path = dir / name;
+      const fs::path path = dir_ / randomName();
       const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
       if (fd >= 0) path_ = path;
       if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
   }
+  bool giveHiddenName() {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const fs::path path = dir_ / randomName();
+      const int linked =
+          ::linkat(AT_FDCWD, procPath(fd()).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
+      if (linked == 0) {
+        path_ = path;
+        return true;
+      }
+      if (errno != EEXIST) return false;
+    }
+    return false;
+  }
 
-  fs::path path_;  // empty once removed or renamed
+  fs::path dir_;
+  fs::path path_;  // empty while unnamed, and once removed or renamed
   Descriptor fd_;
 };
 

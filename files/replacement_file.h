@@ -10,6 +10,10 @@
 
 namespace korvane {
 
+// Both ways below write into a file without a name where the file system
+// allows it (O_TMPFILE), named only just before it takes the target's
+// place, so that a process killed while writing leaves nothing behind.
+
 // Makes `bytes` the contents of `target`, which does not exist yet, through
 // a new file beside it that then takes its name. The file gets the mode and
 // ACL of any new file in that folder (the umask, or the folder's default ACL).

@@ -12,6 +12,7 @@
 #include "files/permission_bits.h"
 #include "files/posix_io.h"
 #include "files/replacement_file.h"
+#include "files/shared_folder.h"
 
 namespace korvane {
 namespace {
@@ -49,6 +50,21 @@ std::optional<IoFailure> newEntryRefusal(const fs::path& dir) {
   return std::nullopt;
 }
 
+// Why this process may not write the file at `file`, whose status is
+// `status`: the kernel's words, but where its mode bits or its owner or the
+// shared folder holding it are the reason.
+std::optional<IoFailure> writeRefusal(const fs::path& file, const struct stat& status) {
+  if (const auto folder = plantedIn(file, status))
+    return IoFailure{"the file \"" + file.string() + "\" in the shared folder \"" +
+                     folder->string() + "\" belongs to another user, so it is not written"};
+  const int error = accessError(file, status, W_OK);
+  if (error == 0) return std::nullopt;
+  if (error != EACCES) return systemFailure("cannot write the file", error);
+  if (status.st_uid != ::geteuid()) return IoFailure{"the file belongs to another user"};
+  if (!bitsGrant(status, W_OK)) return IoFailure{"the file is read-only"};
+  return systemFailure("cannot write the file", error);
+}
+
 }  // namespace
 
 std::variant<std::string, IoFailure> readToEnd(int fd) {
@@ -74,9 +90,9 @@ std::variant<std::string, IoFailure> readWholeFile(const std::string& path) {
 }
 
 std::optional<IoFailure> replaceFileContents(const std::string& path, std::string_view bytes) {
-  std::error_code chainError;
-  const fs::path target = endOfLinkChain(path, chainError);
-  if (chainError) return systemFailure("cannot examine the file", chainError.value());
+  const auto chainEnd = endOfLinkChain(path);
+  if (const auto* refusal = std::get_if<IoFailure>(&chainEnd)) return *refusal;
+  const fs::path& target = std::get<fs::path>(chainEnd);
   struct stat file;
   if (::stat(target.c_str(), &file) != 0) {
     if (errno != ENOENT && errno != ENOTDIR) return systemFailure("cannot examine the file");
@@ -84,9 +100,7 @@ std::optional<IoFailure> replaceFileContents(const std::string& path, std::strin
     return writeNewFile(target, bytes);
   }
   if (!S_ISREG(file.st_mode)) return notRegular(file.st_mode);
-  if (accessError(target, file, W_OK) != 0)
-    return IoFailure{file.st_uid == ::geteuid() ? "the file is read-only"
-                                                : "the file belongs to another user"};
+  if (auto refusal = writeRefusal(target, file)) return refusal;
   // A new file would belong to this process and have one name only, and a
   // closed folder takes none.
   if (file.st_uid != ::geteuid() || file.st_nlink > 1 || newEntryRefusal(folderOf(target)))

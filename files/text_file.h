@@ -21,18 +21,23 @@ std::variant<std::string, IoFailure> readToEnd(int fd);
 // bits (set-ID bits included), ACL and extended attributes stay, every name
 // it has shows the new bytes, and a chain of symbolic links keeps pointing at
 // the file at its end, which is created there when missing. Only what this
-// process may write is written: root is held to the permission bits, anyone
-// else to what the kernel allows (ACLs included). A read-only file, someone
-// else's protected file or anything but a regular file is refused.
+// process may write is written: what the kernel allows (ACLs, read-only
+// file systems and immutable files included), and root is held to the
+// permission bits as well. A read-only file, someone else's protected file
+// or anything but a regular file is refused, with the kernel's words where
+// neither the bits nor the owner are the reason. In a shared folder (sticky
+// and open to everyone, as /tmp) a link or a file that another user may have
+// put there is neither followed nor written, also for root.
 //
-// The bytes normally go to a new file beside it, private until written,
-// which then takes the old file's place in one step, so a write that fails
-// half-way (a full disk) leaves the old file as it was; once it has, the save
-// is done. Where that new file could not be made or could not be the same
-// file to the user (a folder closed to new files or out of inodes, another
-// user's file, a group, mode bit or attribute the process may not give, a
-// second name, a file that is a mount point), the file is rewritten in place
-// instead, once room for all the new bytes is reserved and the file size
+// The bytes normally go to a new file beside it, private until written and,
+// where the file system allows, without a name until then (so that a killed
+// save leaves nothing behind), which then takes the old file's place in one
+// step, so a write that fails half-way (a full disk) leaves the old file as
+// it was; once it has, the save is done. Where that new file could not be
+// made or could not be the same file to the user (a folder closed to new
+// files or out of inodes, another user's file, a group, mode bit or
+// attribute the process may not give, a second name, a file that is a mount
+// point), the file is rewritten in place instead, once room for all the new bytes is reserved and the file size
 // limit allows them. On a file system that copies on write (btrfs) even
 // overwriting needs room that cannot be reserved, so a full disk there can
 // still leave the file incomplete, and the message then says so.

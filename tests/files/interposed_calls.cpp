@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <filesystem>
 
@@ -16,6 +17,8 @@ bool folderSyncFails = false;
 bool fileSyncFails = false;
 bool chownRefused = false;
 bool fallocateUnsupported = false;
+bool stopInTemporaryWrite = false;
+bool unnamedFilesUnsupported = false;
 std::optional<mode_t>* temporaryModes = nullptr;
 
 }  // namespace korvane::testing
@@ -34,21 +37,27 @@ Function* real(const char* name) {
   return reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
 }
 
-void noteTemporaryMode(int fd) {
-  if (!temporaryModes || !descriptorPath(fd).filename().string().starts_with(".korvane-")) return;
-  struct stat file;
-  if (::fstat(fd, &file) == 0) *temporaryModes = temporaryModes->value_or(0) | (file.st_mode & 07777);
+// A save's temporary file has a hidden name, or none at all (O_TMPFILE).
+bool isTemporary(int fd, struct stat& file) {
+  return ::fstat(fd, &file) == 0 && S_ISREG(file.st_mode) &&
+         (file.st_nlink == 0 || descriptorPath(fd).filename().string().starts_with(".korvane-"));
 }
 
-void log(const std::string& call, int fd) {
-  if (loggedCalls) loggedCalls->push_back(call + " " + descriptorPath(fd).string());
+void noteTemporaryMode(int fd) {
+  struct stat file;
+  if (temporaryModes && isTemporary(fd, file))
+    *temporaryModes = temporaryModes->value_or(0) | (file.st_mode & 07777);
+}
+
+void log(const std::string& call, const std::filesystem::path& path) {
+  if (loggedCalls) loggedCalls->push_back(call + " " + path.string());
 }
 
 }  // namespace
 
 extern "C" int fsync(int fd) {
   static const auto next = real<int(int)>("fsync");
-  log("fsync", fd);
+  log("fsync", descriptorPath(fd));
   struct stat file;
   if (::fstat(fd, &file) == 0 &&
       (S_ISDIR(file.st_mode) ? folderSyncFails : fileSyncFails && S_ISREG(file.st_mode))) {
@@ -60,7 +69,8 @@ extern "C" int fsync(int fd) {
 
 extern "C" int syncfs(int fd) noexcept {
   static const auto next = real<int(int)>("syncfs");
-  log("syncfs", fd);
+  // A file made without a name keeps showing as "#<inode> (deleted)" once named.
+  log("syncfs", descriptorPath(fd).parent_path());
   return next(fd);
 }
 
@@ -97,6 +107,10 @@ extern "C" int open(const char* path, int flags, ...) {
     mode = va_arg(rest, mode_t);
     va_end(rest);
   }
+  if (unnamedFilesUnsupported && (flags & O_TMPFILE) == O_TMPFILE) {
+    errno = EOPNOTSUPP;
+    return -1;
+  }
   const int fd = next(path, flags, mode);
   if (fd >= 0) noteTemporaryMode(fd);
   return fd;
@@ -105,5 +119,10 @@ extern "C" int open(const char* path, int flags, ...) {
 extern "C" ssize_t write(int fd, const void* bytes, size_t count) {
   static const auto next = real<ssize_t(int, const void*, size_t)>("write");
   noteTemporaryMode(fd);
-  return next(fd, bytes, count);
+  struct stat file;
+  if (!stopInTemporaryWrite || count < 2 || !isTemporary(fd, file)) return next(fd, bytes, count);
+  stopInTemporaryWrite = false;
+  const ssize_t written = next(fd, bytes, count / 2);
+  ::raise(SIGSTOP);
+  return written;
 }

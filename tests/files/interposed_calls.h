@@ -12,7 +12,9 @@
 
 namespace korvane::testing {
 
-// While set, renames, fsyncs and syncfs calls are written down here, in order.
+// While set, renames, fsyncs and syncfs calls are written down here, in order:
+// a rename by its new name, an fsync by the name of what it syncs and a
+// syncfs by the folder of the file it was given.
 extern std::vector<std::string>* loggedCalls;
 // While set, an fsync of a directory fails as a broken disk would make it.
 extern bool folderSyncFails;
@@ -23,6 +25,12 @@ extern bool fileSyncFails;
 extern bool chownRefused;
 // While set, the file system has no fallocate, as some network file systems.
 extern bool fallocateUnsupported;
+// While set, a file cannot be made without a name (O_TMPFILE), as on vfat.
+extern bool unnamedFilesUnsupported;
+// While set, the first write to a save's temporary file writes half of its
+// bytes and then stops the process (SIGSTOP), so that a test can kill it
+// there.
+extern bool stopInTemporaryWrite;
 // While set, the permission bits that a save's temporary file has when it is
 // made and at each write to it are gathered here.
 extern std::optional<mode_t>* temporaryModes;

@@ -1,9 +1,10 @@
 // Saving over a file changes its contents and nothing else, for root and for
 // a user without privileges alike: each of its names shows the new bytes and
 // keeps its owner, group, mode, ACL and extended attributes, and every
-// symbolic link keeps pointing where it did, even at a file not made yet. A
-// save that fails leaves everything as it was, and none leaves a temporary
-// file behind.
+// symbolic link keeps pointing where it did, even at a file not made yet. In
+// a shared folder, as /tmp, no link or file that another user put there is
+// followed or written. A save that fails leaves everything as it was, and
+// none leaves a temporary file behind.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -87,6 +88,13 @@ class Scene {
     ASSERT_EQ(::lchown(path.c_str(), owner, group), 0) << path;
     ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
   }
+  // The row's folder becomes sticky and open to everyone, as /tmp.
+  void shareFolder(uid_t owner = 0) const { give(at(""), owner, owner, 01777); }
+  // A symbolic link at `name` to `target`, put there by `owner`.
+  void link(const std::string& name, const fs::path& target, uid_t owner) const {
+    fs::create_symlink(target, at(name));
+    ASSERT_EQ(::lchown(at(name).c_str(), owner, owner), 0) << name;
+  }
 
   void setAcl(const fs::path& path, const std::string& text,
               acl_type_t type = ACL_TYPE_ACCESS) const {
@@ -106,9 +114,12 @@ class Scene {
     ASSERT_EQ(::mount("tmpfs", folder_.c_str(), "tmpfs", 0, all.c_str()), 0) << options;
     atEnd([folder = folder_] { ::umount2(folder.c_str(), MNT_DETACH); });
   }
-  void bindMount(const fs::path& from, const fs::path& onto) {
+  void bindMount(const fs::path& from, const fs::path& onto, bool readOnly = false) {
     ASSERT_EQ(::mount(from.c_str(), onto.c_str(), nullptr, MS_BIND, nullptr), 0) << onto;
     atEnd([onto] { ::umount2(onto.c_str(), MNT_DETACH); });
+    if (!readOnly) return;
+    ASSERT_EQ(::mount(nullptr, onto.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0)
+        << onto;
   }
   void makeImmutable(const fs::path& path) {
     setFlag(path, FS_IMMUTABLE_FL, true);
@@ -160,10 +171,36 @@ void twoHardLinks(Scene& s, const std::string& bytes = oldBytes) {
 }
 
 std::string withFolder(std::string text, const std::string& folder) {
-  if (const auto at = text.find("{folder}"); at != std::string::npos)
+  for (auto at = text.find("{folder}"); at != std::string::npos; at = text.find("{folder}", at))
     text.replace(at, 8, folder);
   return text;
 }
+
+// In a shared folder of root's, the saver's file in a private folder and a
+// link to it, or to where it would be, that another user put there.
+void plantedLink(Scene& s, bool toExistingFile) {
+  s.shareFolder();
+  s.folder("private", 0700);
+  if (toExistingFile) s.file("private/plan.gph");
+  s.link("plan.gph", s.at("private/plan.gph"), testing::otherUser);
+}
+// The saver's own link in a shared folder of `folderOwner`, made by `linkOwner`.
+void linkInSharedFolder(Scene& s, uid_t folderOwner, uid_t linkOwner) {
+  s.shareFolder(folderOwner);
+  s.folder("private", 0700);
+  s.file("private/plan.gph");
+  s.link("plan.gph", s.at("private/plan.gph"), linkOwner);
+}
+// New files in the row's folder give another user access through its default ACL.
+void grantOtherUserByDefault(Scene& s) {
+  s.setAcl(s.at(""), "u::rwx,u:" + std::to_string(testing::otherUser) + ":rw,g::rx,m::rwx,o::rx",
+           ACL_TYPE_DEFAULT);
+}
+void readOnlyMount(Scene& s) { s.bindMount(s.at(""), s.at(""), true); }
+
+const std::string notFollowed =
+    "the link \"{folder}/plan.gph\" in the shared folder \"{folder}\" belongs to another user, "
+    "so it is not followed";
 
 const std::string fullDisk = std::strerror(ENOSPC);
 const std::string tooLarge = std::strerror(EFBIG);
@@ -171,6 +208,63 @@ const std::string noRoomInPlace =
     "cannot make room for the new contents, so the file was left as it was: ";
 
 const std::vector<Row> rows = {
+    {.name = "planted-link-to-the-users-file",
+     .make = [](Scene& s) { plantedLink(s, true); },
+     .reason = notFollowed},
+    {.name = "planted-dangling-link-into-a-private-folder",
+     .make = [](Scene& s) { plantedLink(s, false); },
+     .reason = notFollowed},
+    {.name = "own-link-in-a-shared-folder",
+     .make = [](Scene& s) { linkInSharedFolder(s, 0, s.saver().uid); },
+     .shown = {"private/plan.gph"}},
+    {.name = "folder-owners-link",
+     .make = [](Scene& s) { linkInSharedFolder(s, testing::otherUser, testing::otherUser); },
+     .shown = {"private/plan.gph"}},
+    // Root's links are no exception in another user's shared folder.
+    {.name = "roots-link-in-another-users-shared-folder",
+     .make = [](Scene& s) { linkInSharedFolder(s, testing::otherUser, 0); },
+     .reason = notFollowed,
+     .userOnly = true},
+    // The link followed to its end leads through a folder link that another user put there.
+    {.name = "planted-folder-link-behind-an-own-link",
+     .make =
+         [](Scene& s) {
+           s.shareFolder();
+           s.folder("private", 0700);
+           s.file("private/plan.gph");
+           s.link("through", s.at("private"), testing::otherUser);
+           s.link("plan.gph", "through/plan.gph", s.saver().uid);
+         },
+     .reason =
+         "the link \"{folder}/through\" in the shared folder \"{folder}\" belongs to another "
+         "user, so it is not followed"},
+    {.name = "planted-writable-file",
+     .make =
+         [](Scene& s) {
+           s.shareFolder();
+           testing::writeBytes(s.at("plan.gph"), oldBytes);
+           Scene::give(s.at("plan.gph"), testing::otherUser, testing::otherUser, 0666);
+         },
+     .reason = "the file \"{folder}/plan.gph\" in the shared folder \"{folder}\" belongs to "
+               "another user, so it is not written"},
+    {.name = "read-only-mount",
+     .make =
+         [](Scene& s) {
+           plainPlan(s);
+           readOnlyMount(s);
+         },
+     .reason = "cannot write the file: " + std::string(std::strerror(EROFS))},
+    {.name = "read-only-mount-group-writable-file",
+     .make =
+         [](Scene& s) {
+           testing::writeBytes(s.at("plan.gph"), oldBytes);
+           Scene::give(s.at("plan.gph"), testing::otherUser, s.saver().otherGroup, 0664);
+           readOnlyMount(s);
+         },
+     .reason = "cannot write the file: " + std::string(std::strerror(EROFS))},
+    {.name = "immutable-file",
+     .make = [](Scene& s) { s.makeImmutable(s.file("plan.gph")); },
+     .reason = "cannot write the file: " + std::string(std::strerror(EPERM))},
     {.name = "other-group", .make = sharedPlan, .shown = {"plan.gph"}},
     {.name = "set-group-id-folder",
      .make =
@@ -227,10 +321,12 @@ const std::vector<Row> rows = {
      .make =
          [](Scene& s) {
            s.file("plan.gph", 0640);
-           s.setAcl(s.at(""),
-                    "u::rwx,u:" + std::to_string(testing::otherUser) + ":rw,g::rx,m::rwx,o::rx",
-                    ACL_TYPE_DEFAULT);
+           grantOtherUserByDefault(s);
          },
+     .shown = {"plan.gph"}},
+    // A new file made without a name inherits the folder's default ACL all the same.
+    {.name = "new-file-in-a-folder-with-default-acl",
+     .make = grantOtherUserByDefault,
      .shown = {"plan.gph"}},
     {.name = "attribute-only-root-may-set",
      .make = [](Scene& s) { s.setAttribute(s.file("plan.gph"), "security.korvane", "kept"); },
@@ -347,9 +443,10 @@ class SaveTargets : public ::testing::Test {
     if (!dir.empty()) fs::remove_all(dir);
   }
 
-  void check(const Row& row, const Saver& saver) {
-    const fs::path folder = dir / saver.name / row.name;
-    const std::string what = row.name + " as " + saver.name;
+  void check(const Row& row, const Saver& saver, bool unnamedFiles) {
+    const std::string way = unnamedFiles ? "unnamed" : "named";
+    const fs::path folder = dir / way / saver.name / row.name;
+    const std::string what = row.name + " as " + saver.name + ", " + way + " temporary file";
     fs::create_directories(folder);
     Scene scene(folder, saver);
     scene.folder("");
@@ -367,6 +464,7 @@ class SaveTargets : public ::testing::Test {
       for (const fs::path& reference : references)
         ::close(::open(reference.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
       testing::chownRefused = row.chownRefused;
+      testing::unnamedFilesUnsupported = !unnamedFiles;
       if (row.sizeLimit) limitFileSize(*row.sizeLimit);
     });
     const auto reason =
@@ -401,9 +499,12 @@ class SaveTargets : public ::testing::Test {
 
 TEST_F(SaveTargets, ChangeTheContentsOfEveryNameOfTheFileAndNothingElse) {
   const mode_t mask = ::umask(022);
-  for (const Saver& saver : {testing::processSaver(), testing::unprivilegedSaver()}) {
-    for (const Row& row : rows)
-      if (!row.userOnly || saver.uid != 0) check(row, saver);
+  // Some file systems (vfat) make no file without a name.
+  for (const bool unnamedFiles : {true, false}) {
+    for (const Saver& saver : {testing::processSaver(), testing::unprivilegedSaver()}) {
+      for (const Row& row : rows)
+        if (!row.userOnly || saver.uid != 0) check(row, saver, unnamedFiles);
+    }
   }
   ::umask(mask);
 }

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <sstream>
 #include <variant>
@@ -46,6 +47,15 @@ SaveResult decode(const std::string& text) {
   return result;
 }
 
+// A child process that becomes `saver` and runs `work`.
+pid_t startAs(const Saver& saver, const std::function<void()>& work) {
+  const pid_t child = ::fork();
+  if (child != 0) return child;
+  if (!become(saver)) std::_Exit(2);
+  work();
+  std::_Exit(0);
+}
+
 }  // namespace
 
 Saver processSaver() {
@@ -62,10 +72,8 @@ SaveResult saveAs(const Saver& saver, const std::filesystem::path& path, std::st
                   const std::function<void()>& setUp) {
   int channel[2];
   if (::pipe(channel) != 0) ADD_FAILURE() << "no pipe";
-  const pid_t child = ::fork();
-  if (child == 0) {
+  const pid_t child = startAs(saver, [&] {
     ::close(channel[0]);
-    if (!become(saver)) std::_Exit(2);
     if (setUp) setUp();
     SaveResult result;
     loggedCalls = &result.calls;
@@ -74,8 +82,7 @@ SaveResult saveAs(const Saver& saver, const std::filesystem::path& path, std::st
     loggedCalls = nullptr;
     temporaryModes = nullptr;
     writeAll(channel[1], encode(result));
-    std::_Exit(0);
-  }
+  });
   ::close(channel[1]);
   const auto text = readToEnd(channel[0]);
   ::close(channel[0]);
@@ -86,6 +93,20 @@ SaveResult saveAs(const Saver& saver, const std::filesystem::path& path, std::st
   const auto* read = std::get_if<std::string>(&text);
   EXPECT_TRUE(read) << "no word from the save as " << saver.name;
   return read ? decode(*read) : SaveResult{};
+}
+
+bool killWhileWriting(const Saver& saver, const std::filesystem::path& path,
+                      std::string_view bytes) {
+  const pid_t child = startAs(saver, [&] {
+    stopInTemporaryWrite = true;
+    replaceFileContents(path, bytes);
+  });
+  int status = 0;
+  ::waitpid(child, &status, WUNTRACED);
+  if (!WIFSTOPPED(status)) return false;
+  ::kill(child, SIGKILL);
+  ::waitpid(child, &status, 0);
+  return true;
 }
 
 }  // namespace korvane::testing

@@ -42,4 +42,9 @@ struct SaveResult {
 SaveResult saveAs(const Saver& saver, const std::filesystem::path& path, std::string_view bytes,
                   const std::function<void()>& setUp = {});
 
+// Starts the same save, stops it half-way through writing its temporary file
+// and kills it there (SIGKILL). False when it never wrote one.
+bool killWhileWriting(const Saver& saver, const std::filesystem::path& path,
+                      std::string_view bytes);
+
 }  // namespace korvane::testing

@@ -217,6 +217,24 @@ TEST_F(SaveFile, RewriteInPlaceFailsWholeOrSaysTheFileMayBeIncomplete) {
             "Input/output error");
 }
 
+// A save killed while it writes (a logout, the out-of-memory killer) leaves
+// the file as it was, or no file where there was none, and nothing beside it.
+TEST_F(SaveFile, SaveKilledWhileWritingLeavesNothingBehind) {
+  const std::string plan(4 << 20, 'p');
+  const fs::path file = dir / "plan.gph";
+  for (const bool present : {true, false}) {
+    if (present) writeBytes(file, oldBytes);
+    ASSERT_TRUE(testing::killWhileWriting(testing::processSaver(), file, plan)) << present;
+    EXPECT_EQ(namesIn(dir), present ? std::vector<std::string>{"plan.gph"}
+                                    : std::vector<std::string>{})
+        << present;
+    if (present) {
+      EXPECT_EQ(bytesOf(file), oldBytes);
+    }
+    fs::remove(file);
+  }
+}
+
 TEST_F(SaveFile, NewFileNeedsAFolderThatTakesNewEntries) {
   const fs::path folder = fileInClosedFolder().parent_path();
   EXPECT_EQ(reasonOf(replaceFileContents(folder / "new.gph", newBytes)),
@@ -272,11 +290,11 @@ TEST_F(SaveFile, FolderIsSyncedAfterTheRename) {
       {dir / "old.gph", {renamed(dir / "old.gph"), "fsync " + dir.string()}},
       {closed, {"fsync " + closed.string()}},
       {writeOnly / "plan.gph",
-       {renamed(writeOnly / "plan.gph"), "syncfs " + (writeOnly / "plan.gph").string()},
+       {renamed(writeOnly / "plan.gph"), "syncfs " + writeOnly.string()},
        user},
       {dir / "unsynced.gph",
        {renamed(dir / "unsynced.gph"), "fsync " + dir.string(),
-        "syncfs " + (dir / "unsynced.gph").string()},
+        "syncfs " + dir.string()},
        testing::processSaver(),
        true},
   };
