@@ -11,6 +11,7 @@
 
 #include "answering_dialogs.h"
 #include "app/canvas_handlers.h"
+#include "app/image_decoder.h"
 #include "canvas_fixture.h"
 #include "decoded_files.h"
 #include "generated_png.h"
@@ -169,14 +170,25 @@ TEST_F(OpenImage, AFileThatCannotBeReadIsReportedAndChangesNothing) {
   const wxString shortOfRows = dir.file("short-of-rows.png");
   ASSERT_TRUE(testing::writeGeneratedPng(shortOfRows, 64, 48, 10, olive));
 
-  for (const wxString& path : {garbage, truncated, empty, shortOfRows, dir.file("missing.jpg")}) {
-    SCOPED_TRACE(path);
+  // The reason is gdk-pixbuf's or the system's; a PNG whose data ends early gets none.
+  const struct {
+    wxString path;
+    std::string reason;
+  } cases[] = {
+      {garbage, ": Fatal error reading PNG image file: Not a PNG file."},
+      {truncated, "."},
+      {empty, ": Premature end-of-file encountered."},
+      {shortOfRows, "."},
+      {dir.file("missing.jpg"), ": cannot open the file: No such file or directory."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
     dialogs.messages.clear();
-    dialogs.fileAnswers.push_back(path);
+    dialogs.fileAnswers.push_back(c.path);
     chooseImageFile();
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].message,
-              "The image file \"" + path + "\" cannot be read or decoded.");
+    EXPECT_EQ(dialogs.messages[0].message.utf8_string(),
+              "The image file \"" + c.path.utf8_string() + "\" cannot be read or decoded" + c.reason);
     EXPECT_EQ(dialogs.messages[0].caption, "Open image");
     EXPECT_TRUE(dialogs.messages[0].style & wxICON_ERROR);
     expectFirstMapKept();
@@ -195,7 +207,8 @@ TEST_F(OpenImage, AFileNameThatIsNoValidTextShowsInTheMessage) {
   EXPECT_TRUE(testing::showsEveryCharacter(dialogs.messages[0].message));
   EXPECT_EQ(dialogs.messages[0].message.utf8_string(),
             "The image file \"" + std::string(dir.path().fn_str()) +
-                "/bad\\xA9.png\" cannot be read or decoded.");
+                "/bad\\xA9.png\" cannot be read or decoded: Fatal error reading PNG image file: "
+                "Not a PNG file.");
   expectFirstMapKept();
 }
 
@@ -226,7 +239,7 @@ TEST_F(OpenImage, AnImageOfTheLargestSideThatCanBeDrawnOpensAndDraws) {
     chooseImageFile();
 
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_EQ(testing::timesDecoded(path), 1);
+    EXPECT_EQ(testing::timesDecoded(c.size), 1);
     const MapImage& image = window.state().imageVar.get();
     ASSERT_TRUE(image && image->IsOk());
     EXPECT_EQ(image->GetSize(), c.size);
@@ -261,7 +274,7 @@ TEST_F(OpenImage, AnImageTooLargeToDrawIsRefusedBeforeItIsDecoded) {
 
     chooseImageFile();
 
-    EXPECT_EQ(testing::timesDecoded(path), 0);
+    EXPECT_EQ(testing::timesDecoded(c.size), 0);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].message.utf8_string(), tooLargeToDrawMessage(path, c.size));
     EXPECT_EQ(dialogs.messages[0].caption, "Open image");
@@ -271,8 +284,8 @@ TEST_F(OpenImage, AnImageTooLargeToDrawIsRefusedBeforeItIsDecoded) {
   }
 }
 
-// The header reader knows no PCX; the toolkit decodes it.
-TEST_F(OpenImage, AnImageWhoseSizeIsNotReadAheadIsRefusedAfterDecoding) {
+// gdk-pixbuf knows no PCX; its size comes from its own header.
+TEST_F(OpenImage, APcxTooLargeToDrawIsRefused) {
   openFirstMap();
   const wxString path = dir.file("too-wide.pcx");
   ASSERT_TRUE(saveSolid(path, wxBITMAP_TYPE_PCX, 32768, 1, olive));
@@ -280,7 +293,6 @@ TEST_F(OpenImage, AnImageWhoseSizeIsNotReadAheadIsRefusedAfterDecoding) {
 
   chooseImageFile();
 
-  EXPECT_EQ(testing::timesDecoded(path), 1);
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].message.utf8_string(),
             tooLargeToDrawMessage(path, wxSize(32768, 1)));
