@@ -23,12 +23,12 @@ namespace fs = std::filesystem;
 // Records log messages and failed assertions instead of showing them.
 class Reports {
  public:
-  Reports() : oldLog_(wxLog::SetActiveTarget(&log_)) {
-    wxSetAssertHandler(&Reports::onAssert);
+  Reports()
+      : oldLog_(wxLog::SetActiveTarget(&log_)), oldAssert_(wxSetAssertHandler(&Reports::onAssert)) {
     asserts().clear();
   }
   ~Reports() {
-    wxSetDefaultAssertHandler();
+    wxSetAssertHandler(oldAssert_);
     wxLog::SetActiveTarget(oldLog_);
   }
   Reports(const Reports&) = delete;
@@ -52,6 +52,7 @@ class Reports {
 
   Log log_;
   wxLog* oldLog_;
+  wxAssertHandler_t oldAssert_;
 };
 
 struct FrameDeleter {
