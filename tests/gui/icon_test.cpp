@@ -13,6 +13,7 @@
 
 #include "app/main_window.h"
 #include "tests/gui/gui_fixture.h"
+#include "tests/gui/hostile_images.h"
 #include "tests/gui/icon_dirs_fixture.h"
 
 namespace korvane {
@@ -108,6 +109,25 @@ TEST_F(IconStep, NoIconOrNoImageLeavesTheDefaultSilently) {
     EXPECT_TRUE(reports.logged().empty());
     EXPECT_TRUE(Reports::asserts().empty());
   }
+}
+
+// The toolkit's GIF decoder asserted on this file and corrupted its heap; in
+// a child process, so that a crash fails the test instead of ending the
+// test program.
+TEST_F(IconStep, ADamagedIconLeavesTheDefaultSilently) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        putFile(workDir() / iconFileName, testing::gifWithLzwCodeSize12());
+        const Reports reports;
+        const auto frame = newFrame();
+        applyIcon(frame.get());
+        EXPECT_TRUE(frame->GetIcons().IsEmpty());
+        EXPECT_TRUE(reports.logged().empty());
+        EXPECT_TRUE(Reports::asserts().empty());
+        testing::endChild(root_);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(IconStep, MainWindowStartsWithTheInstalledIconOrWithNone) {
