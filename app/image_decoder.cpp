@@ -76,15 +76,15 @@ void allocateRows(GdkPixbufLoader* loader, gpointer data) {
       static_cast<std::size_t>(gdk_pixbuf_get_height(gdk_pixbuf_loader_get_pixbuf(loader))), false);
 }
 
-// gdk-pixbuf's PNG loader, unlike its other ones, reports no error for data
-// that ends before the last row, and its own file decoder does.
+// gdk-pixbuf's PNG and PNM loaders report no error for data that ends
+// before the last row, where its decoders of whole files do.
 bool endsEarly(GdkPixbufLoader* loader, const DecodedRows& rows) {
   GdkPixbufFormat* format = gdk_pixbuf_loader_get_format(loader);
   if (!format) return false;
   gchar* name = gdk_pixbuf_format_get_name(format);
-  const bool png = g_strcmp0(name, "png") == 0;
+  const bool laxLoader = g_strcmp0(name, "png") == 0 || g_strcmp0(name, "pnm") == 0;
   g_free(name);
-  return png && !rows.all();
+  return laxLoader && !rows.all();
 }
 
 // A decode by gdk-pixbuf: the image, a refusal, or that no loader knows the

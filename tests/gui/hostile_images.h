@@ -40,6 +40,12 @@ inline std::string ppmWithStrayByte() {
   return "P6\n4x4\n255\n" + std::string(48, '\x80');
 }
 
+// A P6 PPM whose header claims width x height pixels, with the data of a few.
+inline std::string ppmHeader(int width, int height) {
+  return "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n" +
+         std::string(96, '\x80');
+}
+
 // The header of a 24-bit BMP that claims width x height pixels, and a little
 // data.
 inline std::string bmpHeader(int width, int height) {

@@ -357,6 +357,9 @@ TEST_F(OpenImage, ADamagedOrHostileFileGivesOneMessageAndChangesNothing) {
       {"huge.bmp", testing::bmpHeader(30000, 30000),
        imageTooLargeMessage(dir.file("huge.bmp"), {30000, 30000}, memoryLimit())
            .value_or(cannotBeDecoded("huge.bmp", "BMP image has bogus header data."))},
+      {"huge.ppm", testing::ppmHeader(30000, 30000),
+       imageTooLargeMessage(dir.file("huge.ppm"), {30000, 30000}, memoryLimit())
+           .value_or(unreadableImageMessage(dir.file("huge.ppm")))},
       {"huge.pcx", testing::pcxHeader(65535, 10000),
        tooLargeToDrawMessage(dir.file("huge.pcx"), {65535, 10000})},
   };
