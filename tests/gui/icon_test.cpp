@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,40 +95,34 @@ TEST_F(IconStep, IconFoundLaterInTheSearchIsUsedToo) {
   EXPECT_TRUE(iconOf(*frame).IsOk());
 }
 
+// The toolkit's GIF decoder asserted on the damaged GIF and corrupted its
+// heap: each row runs in a child process, so that a crash fails the row
+// instead of ending the test program.
 TEST_F(IconStep, NoIconOrNoImageLeavesTheDefaultSilently) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   const struct {
     const char* what;
-    bool putNonImage;
-  } cases[] = {{"no icon anywhere", false}, {"icon file is no image", true}};
+    std::optional<std::string> iconFile;
+  } cases[] = {
+      {"no icon anywhere", std::nullopt},
+      {"icon file is no image", "not really an image"},
+      {"icon file is a damaged GIF", testing::gifWithLzwCodeSize12()},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.putNonImage) putIcon(dataDir());
-    const Reports reports;
-    const auto frame = newFrame();
-    applyIcon(frame.get());
-    EXPECT_TRUE(frame->GetIcons().IsEmpty());
-    EXPECT_TRUE(reports.logged().empty());
-    EXPECT_TRUE(Reports::asserts().empty());
+    EXPECT_EXIT(
+        {
+          if (c.iconFile) putFile(dataDir() / iconFileName, *c.iconFile);
+          const Reports reports;
+          const auto frame = newFrame();
+          applyIcon(frame.get());
+          EXPECT_TRUE(frame->GetIcons().IsEmpty());
+          EXPECT_TRUE(reports.logged().empty());
+          EXPECT_TRUE(Reports::asserts().empty());
+          testing::endChild(root_);
+        },
+        ::testing::ExitedWithCode(0), "");
   }
-}
-
-// The toolkit's GIF decoder asserted on this file and corrupted its heap; in
-// a child process, so that a crash fails the test instead of ending the
-// test program.
-TEST_F(IconStep, ADamagedIconLeavesTheDefaultSilently) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        putFile(workDir() / iconFileName, testing::gifWithLzwCodeSize12());
-        const Reports reports;
-        const auto frame = newFrame();
-        applyIcon(frame.get());
-        EXPECT_TRUE(frame->GetIcons().IsEmpty());
-        EXPECT_TRUE(reports.logged().empty());
-        EXPECT_TRUE(Reports::asserts().empty());
-        testing::endChild(root_);
-      },
-      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(IconStep, MainWindowStartsWithTheInstalledIconOrWithNone) {
