@@ -72,8 +72,9 @@ void noteRows(GdkPixbufLoader*, int, int y, int, int height, gpointer data) {
 }
 
 void allocateRows(GdkPixbufLoader* loader, gpointer data) {
-  static_cast<DecodedRows*>(data)->done.assign(
-      static_cast<std::size_t>(gdk_pixbuf_get_height(gdk_pixbuf_loader_get_pixbuf(loader))), false);
+  if (GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader))
+    static_cast<DecodedRows*>(data)->done.assign(
+        static_cast<std::size_t>(gdk_pixbuf_get_height(pixbuf)), false);
 }
 
 // gdk-pixbuf's PNG and PNM loaders report no error for data that ends
