@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "app/main_window.h"
+#include "app/toolkit_asserts.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   // Past the file size limit a save then fails with "File too large" and says
   // so, instead of ending the program and the unsaved plan with it.
   std::signal(SIGXFSZ, SIG_IGN);
+  korvane::reportToolkitAssertsOnStderr();
   // When the toolkit cannot start (no display), wxEntry has already written
   // the toolkit's reason to stderr; the exit status must show the failure too.
   const int status = wxEntry(argc, argv);

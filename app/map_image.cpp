@@ -1,20 +1,19 @@
 #include "app/map_image.h"
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include <wx/filedlg.h>
 #include <wx/frame.h>
-#include <wx/log.h>
 #include <wx/scrolwin.h>
 #include <wx/statusbr.h>
 
 #include "app/dialogs.h"
 #include "app/error_dialog.h"
-#include "app/image_size.h"
+#include "app/image_decoder.h"
 #include "files/codec/file_types.h"
 
 namespace korvane {
@@ -28,50 +27,15 @@ const std::vector<FileType> imageFileTypes = {
     {"GIF files (*.gif)", {"*.gif"}},
 };
 
-const std::vector<std::pair<const char*, wxBitmapType>> typesByExtension = {
-    {"bmp", wxBITMAP_TYPE_BMP},   {"gif", wxBITMAP_TYPE_GIF},   {"ico", wxBITMAP_TYPE_ICO},
-    {"icon", wxBITMAP_TYPE_ICON}, {"jpeg", wxBITMAP_TYPE_JPEG}, {"jpg", wxBITMAP_TYPE_JPEG},
-    {"pcx", wxBITMAP_TYPE_PCX},   {"pict", wxBITMAP_TYPE_PICT}, {"png", wxBITMAP_TYPE_PNG},
-    {"pnm", wxBITMAP_TYPE_PNM},   {"tif", wxBITMAP_TYPE_TIF},   {"tiff", wxBITMAP_TYPE_TIF},
-    {"xbm", wxBITMAP_TYPE_XBM},   {"xpm", wxBITMAP_TYPE_XPM},
-};
-
-std::string unreadableImageMessage(const wxString& path) {
-  return "The image file \"" + std::string(path.fn_str()) + "\" cannot be read or decoded.";
-}
-
-// The image at path; a bitmap that is not valid when the file cannot be read
-// or decoded.
-wxBitmap decodedImage(const wxString& path) {
-  wxBitmap bitmap;
-  // The caller tells the user; the toolkit's own log window would say it twice.
-  const wxLogNull quiet;
-  bitmap.LoadFile(path, imageTypeForPath(path));
-  return bitmap;
-}
-
 }  // namespace
 
 wxString imageWildcards() { return wxString::FromUTF8(wildcardString(imageFileTypes)); }
 
-wxBitmapType imageTypeForPath(const wxString& path) {
-  // The text after the last dot of the whole path, even one in a directory name.
-  const wxString extension = path.AfterLast('.').Lower();
-  for (const auto& [known, type] : typesByExtension)
-    if (extension == known) return type;
-  return wxBITMAP_TYPE_ANY;
-}
-
 std::optional<std::string> loadMapImage(wxScrolledWindow* canvas, Var<MapImage>& imageVar,
                                         wxStatusBar* status, const wxString& path) {
-  const std::uint64_t memory = physicalMemory();
-  // Before decoding: decoding alone may take more memory than the machine has.
-  if (const std::optional<wxSize> size = imageSizeFromHeader(path))
-    if (auto tooLarge = imageTooLargeMessage(path, *size, memory)) return tooLarge;
-  const wxBitmap bitmap = decodedImage(path);
-  if (!bitmap.IsOk()) return unreadableImageMessage(path);
-  // The header reader does not know every format that the toolkit decodes.
-  if (auto tooLarge = imageTooLargeMessage(path, bitmap.GetSize(), memory)) return tooLarge;
+  auto loaded = loadImageFile(path);
+  if (auto* refusal = std::get_if<std::string>(&loaded)) return std::move(*refusal);
+  const wxBitmap& bitmap = std::get<wxBitmap>(loaded);
   imageVar.set(bitmap);
   status->SetStatusText(path);
   canvas->SetVirtualSize(bitmap.GetWidth(), bitmap.GetHeight());

@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include <wx/bitmap.h>
 #include <wx/string.h>
 
 #include "app/main_window.h"
@@ -19,13 +18,10 @@ namespace korvane {
 // The file types offered by the "Open image" dialog, as its wildcard string.
 wxString imageWildcards();
 
-// The decoder for a path, chosen by its extension in any letter case.
-wxBitmapType imageTypeForPath(const wxString& path);
-
 // Loads the image at path, shows its path in the status field and lets the
 // canvas scroll over it. When the file cannot be read or decoded, or the
-// image is too large to draw, changes nothing and returns why, as a message
-// for the user.
+// image is too large to draw or for the memory this program may use, changes
+// nothing and returns why, as a message for the user.
 std::optional<std::string> loadMapImage(wxScrolledWindow* canvas, Var<MapImage>& imageVar,
                                         wxStatusBar* status, const wxString& path);
 

@@ -1,10 +1,10 @@
 #include "decoded_files.h"
 
 #include <dlfcn.h>
+#include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <algorithm>
 #include <mutex>
-#include <string>
 #include <vector>
 
 namespace korvane::testing {
@@ -12,29 +12,28 @@ namespace {
 
 // GTK may decode its own icons on other threads.
 std::mutex decodedMutex;
-std::vector<std::string> decodedPaths;
+std::vector<wxSize> decodedSizes;
 
 }  // namespace
 
-int timesDecoded(const wxString& path) {
+int timesDecoded(wxSize size) {
   const std::lock_guard lock(decodedMutex);
-  return static_cast<int>(
-      std::count(decodedPaths.begin(), decodedPaths.end(), std::string(path.fn_str())));
+  return static_cast<int>(std::count(decodedSizes.begin(), decodedSizes.end(), size));
 }
 
 }  // namespace korvane::testing
 
-// gdk-pixbuf's decoder of image files, as the toolkit calls it: notes the
-// path, then decodes with the library's own. Defined in the program, it takes
-// the library's place for every caller. The types are the library's
-// (GdkPixbuf*, GError**), left opaque.
-extern "C" void* gdk_pixbuf_new_from_file(const char* filename, void** error) {
-  using Decoder = void* (*)(const char*, void**);
-  static const auto decode =
-      reinterpret_cast<Decoder>(dlsym(RTLD_NEXT, "gdk_pixbuf_new_from_file"));
-  {
+// gdk-pixbuf's end of a decode: closes the loader with the library's own,
+// then notes the size of the pixels the loader allocated, if any. Defined in
+// the program, it takes the library's place for every caller.
+extern "C" gboolean gdk_pixbuf_loader_close(GdkPixbufLoader* loader, GError** error) {
+  using Close = gboolean (*)(GdkPixbufLoader*, GError**);
+  static const auto close = reinterpret_cast<Close>(dlsym(RTLD_NEXT, "gdk_pixbuf_loader_close"));
+  const gboolean closed = close(loader, error);
+  if (GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader)) {
     const std::lock_guard lock(korvane::testing::decodedMutex);
-    korvane::testing::decodedPaths.push_back(filename);
+    korvane::testing::decodedSizes.emplace_back(gdk_pixbuf_get_width(pixbuf),
+                                                gdk_pixbuf_get_height(pixbuf));
   }
-  return decode(filename, error);
+  return closed;
 }

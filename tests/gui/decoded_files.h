@@ -1,13 +1,13 @@
 #pragma once
 
-#include <wx/string.h>
+#include <wx/gdicmn.h>
 
 namespace korvane::testing {
 
-// How many times, since the test program started, the toolkit was asked to
-// decode the image file at path. wxBitmap::LoadFile hands every file to
-// gdk-pixbuf's decoder first, and tries the toolkit's own image handlers only
-// when it fails; decoded_files.cpp stands in front of that decoder.
-int timesDecoded(const wxString& path);
+// How many images of this size, since the test program started, a
+// gdk-pixbuf loader allocated the pixels of (whether or not the decode then
+// succeeded). Every image the program decodes goes through such a loader;
+// decoded_files.cpp stands in front of the loader's close.
+int timesDecoded(wxSize size);
 
 }  // namespace korvane::testing

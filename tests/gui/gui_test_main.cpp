@@ -9,6 +9,19 @@
 
 #include "tests/gui/kept_window_contents.h"
 
+namespace {
+
+// A failed assertion of the toolkit fails the test that made it, instead of
+// showing a dialog that no one answers.
+void failTheTest(const wxString& file, int line, const wxString& function,
+                 const wxString& condition, const wxString& message) {
+  ADD_FAILURE_AT(file.utf8_str().data(), line)
+      << "toolkit assertion \"" << condition.utf8_str().data() << "\" failed in "
+      << function.utf8_str().data() << "(): " << message.utf8_str().data();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   std::setlocale(LC_CTYPE, "");
@@ -19,6 +32,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot start the GUI toolkit (is DISPLAY set?)\n");
     return 1;
   }
+  wxSetAssertHandler(failTheTest);
   wxInitAllImageHandlers();
   int result = 0;
   {

@@ -8,11 +8,13 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/main_window.h"
 #include "tests/gui/gui_fixture.h"
+#include "tests/gui/hostile_images.h"
 #include "tests/gui/icon_dirs_fixture.h"
 
 namespace korvane {
@@ -23,12 +25,12 @@ namespace fs = std::filesystem;
 // Records log messages and failed assertions instead of showing them.
 class Reports {
  public:
-  Reports() : oldLog_(wxLog::SetActiveTarget(&log_)) {
-    wxSetAssertHandler(&Reports::onAssert);
+  Reports()
+      : oldLog_(wxLog::SetActiveTarget(&log_)), oldAssert_(wxSetAssertHandler(&Reports::onAssert)) {
     asserts().clear();
   }
   ~Reports() {
-    wxSetDefaultAssertHandler();
+    wxSetAssertHandler(oldAssert_);
     wxLog::SetActiveTarget(oldLog_);
   }
   Reports(const Reports&) = delete;
@@ -52,6 +54,7 @@ class Reports {
 
   Log log_;
   wxLog* oldLog_;
+  wxAssertHandler_t oldAssert_;
 };
 
 struct FrameDeleter {
@@ -92,20 +95,33 @@ TEST_F(IconStep, IconFoundLaterInTheSearchIsUsedToo) {
   EXPECT_TRUE(iconOf(*frame).IsOk());
 }
 
+// The toolkit's GIF decoder asserted on the damaged GIF and corrupted its
+// heap: each row runs in a child process, so that a crash fails the row
+// instead of ending the test program.
 TEST_F(IconStep, NoIconOrNoImageLeavesTheDefaultSilently) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   const struct {
     const char* what;
-    bool putNonImage;
-  } cases[] = {{"no icon anywhere", false}, {"icon file is no image", true}};
+    std::optional<std::string> iconFile;
+  } cases[] = {
+      {"no icon anywhere", std::nullopt},
+      {"icon file is no image", "not really an image"},
+      {"icon file is a damaged GIF", testing::gifWithLzwCodeSize12()},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.putNonImage) putIcon(dataDir());
-    const Reports reports;
-    const auto frame = newFrame();
-    applyIcon(frame.get());
-    EXPECT_TRUE(frame->GetIcons().IsEmpty());
-    EXPECT_TRUE(reports.logged().empty());
-    EXPECT_TRUE(Reports::asserts().empty());
+    EXPECT_EXIT(
+        {
+          if (c.iconFile) putFile(dataDir() / iconFileName, *c.iconFile);
+          const Reports reports;
+          const auto frame = newFrame();
+          applyIcon(frame.get());
+          EXPECT_TRUE(frame->GetIcons().IsEmpty());
+          EXPECT_TRUE(reports.logged().empty());
+          EXPECT_TRUE(Reports::asserts().empty());
+          testing::endChild(root_);
+        },
+        ::testing::ExitedWithCode(0), "");
   }
 }
 

@@ -4,18 +4,24 @@
 #include <wx/ffile.h>
 #include <wx/filedlg.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
 
 #include "answering_dialogs.h"
 #include "app/canvas_handlers.h"
+#include "app/image_decoder.h"
+#include "app/image_size.h"
 #include "canvas_fixture.h"
 #include "decoded_files.h"
 #include "generated_png.h"
+#include "hostile_images.h"
 #include "pixels.h"
 #include "temp_dir.h"
+#include "tests/files/pipe_unblocker.h"
 #include "visible_message.h"
 
 namespace korvane {
@@ -169,14 +175,25 @@ TEST_F(OpenImage, AFileThatCannotBeReadIsReportedAndChangesNothing) {
   const wxString shortOfRows = dir.file("short-of-rows.png");
   ASSERT_TRUE(testing::writeGeneratedPng(shortOfRows, 64, 48, 10, olive));
 
-  for (const wxString& path : {garbage, truncated, empty, shortOfRows, dir.file("missing.jpg")}) {
-    SCOPED_TRACE(path);
+  // The reason is gdk-pixbuf's or the system's; a PNG whose data ends early gets none.
+  const struct {
+    wxString path;
+    std::string reason;
+  } cases[] = {
+      {garbage, ": Fatal error reading PNG image file: Not a PNG file."},
+      {truncated, "."},
+      {empty, ": Premature end-of-file encountered."},
+      {shortOfRows, "."},
+      {dir.file("missing.jpg"), ": cannot open the file: No such file or directory."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
     dialogs.messages.clear();
-    dialogs.fileAnswers.push_back(path);
+    dialogs.fileAnswers.push_back(c.path);
     chooseImageFile();
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].message,
-              "The image file \"" + path + "\" cannot be read or decoded.");
+    EXPECT_EQ(dialogs.messages[0].message.utf8_string(),
+              "The image file \"" + c.path.utf8_string() + "\" cannot be read or decoded" + c.reason);
     EXPECT_EQ(dialogs.messages[0].caption, "Open image");
     EXPECT_TRUE(dialogs.messages[0].style & wxICON_ERROR);
     expectFirstMapKept();
@@ -195,7 +212,8 @@ TEST_F(OpenImage, AFileNameThatIsNoValidTextShowsInTheMessage) {
   EXPECT_TRUE(testing::showsEveryCharacter(dialogs.messages[0].message));
   EXPECT_EQ(dialogs.messages[0].message.utf8_string(),
             "The image file \"" + std::string(dir.path().fn_str()) +
-                "/bad\\xA9.png\" cannot be read or decoded.");
+                "/bad\\xA9.png\" cannot be read or decoded: Fatal error reading PNG image file: "
+                "Not a PNG file.");
   expectFirstMapKept();
 }
 
@@ -226,7 +244,7 @@ TEST_F(OpenImage, AnImageOfTheLargestSideThatCanBeDrawnOpensAndDraws) {
     chooseImageFile();
 
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_EQ(testing::timesDecoded(path), 1);
+    EXPECT_EQ(testing::timesDecoded(c.size), 1);
     const MapImage& image = window.state().imageVar.get();
     ASSERT_TRUE(image && image->IsOk());
     EXPECT_EQ(image->GetSize(), c.size);
@@ -261,7 +279,7 @@ TEST_F(OpenImage, AnImageTooLargeToDrawIsRefusedBeforeItIsDecoded) {
 
     chooseImageFile();
 
-    EXPECT_EQ(testing::timesDecoded(path), 0);
+    EXPECT_EQ(testing::timesDecoded(c.size), 0);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].message.utf8_string(), tooLargeToDrawMessage(path, c.size));
     EXPECT_EQ(dialogs.messages[0].caption, "Open image");
@@ -271,8 +289,8 @@ TEST_F(OpenImage, AnImageTooLargeToDrawIsRefusedBeforeItIsDecoded) {
   }
 }
 
-// The header reader knows no PCX; the toolkit decodes it.
-TEST_F(OpenImage, AnImageWhoseSizeIsNotReadAheadIsRefusedAfterDecoding) {
+// gdk-pixbuf knows no PCX; its size comes from its own header.
+TEST_F(OpenImage, APcxTooLargeToDrawIsRefused) {
   openFirstMap();
   const wxString path = dir.file("too-wide.pcx");
   ASSERT_TRUE(saveSolid(path, wxBITMAP_TYPE_PCX, 32768, 1, olive));
@@ -280,12 +298,129 @@ TEST_F(OpenImage, AnImageWhoseSizeIsNotReadAheadIsRefusedAfterDecoding) {
 
   chooseImageFile();
 
-  EXPECT_EQ(testing::timesDecoded(path), 1);
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].message.utf8_string(),
             tooLargeToDrawMessage(path, wxSize(32768, 1)));
   EXPECT_EQ(dialogs.messages[0].caption, "Open image");
   expectFirstMapKept();
+}
+
+TEST_F(OpenImage, FormatsBeyondTheOfferedOnesStillOpen) {
+  // PCX goes to the toolkit's decoder, the others to gdk-pixbuf's.
+  const struct {
+    const char* name;
+    wxBitmapType saveAs;
+  } files[] = {
+      {"map.pcx", wxBITMAP_TYPE_PCX},
+      {"map.tif", wxBITMAP_TYPE_TIF},
+      {"map.pnm", wxBITMAP_TYPE_PNM},
+      {"map.xpm", wxBITMAP_TYPE_XPM},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.name);
+    const wxString path = dir.file(f.name);
+    ASSERT_TRUE(saveSolid(path, f.saveAs, 64, 48, olive));
+    dialogs.fileAnswers.push_back(path);
+
+    chooseImageFile();
+
+    EXPECT_TRUE(dialogs.messages.empty());
+    const MapImage& image = window.state().imageVar.get();
+    ASSERT_TRUE(image && image->IsOk());
+    EXPECT_EQ(image->GetSize(), wxSize(64, 48));
+    const wxImage shown = window.shownCanvas();
+    ASSERT_TRUE(shown.IsOk());
+    EXPECT_TRUE(testing::hasColour(shown, 60, 45, olive));
+    EXPECT_TRUE(testing::isWhite(shown, 70, 45));
+  }
+}
+
+// Files on which the toolkit's own decoders crashed, asserted or took
+// gigabytes. Each row runs in a child process, so that a crash fails the row
+// instead of ending the test program.
+TEST_F(OpenImage, ADamagedOrHostileFileGivesOneMessageAndChangesNothing) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto cannotBeDecoded = [&](const char* name, const std::string& reason) {
+    return "The image file \"" + dir.file(name).utf8_string() +
+           "\" cannot be read or decoded: " + reason;
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string message;
+  } cases[] = {
+      {"lzw-12.gif", testing::gifWithLzwCodeSize12(),
+       cannotBeDecoded("lzw-12.gif", "GIF image is corrupt (incorrect LZW compression).")},
+      {"stray-byte.ppm", testing::ppmWithStrayByte(),
+       cannotBeDecoded("stray-byte.ppm", "PNM loader expected to find an integer, but didn’t.")},
+      // Within the sides; over half of the memory where that is under 14.4 GB.
+      {"huge.bmp", testing::bmpHeader(30000, 30000),
+       imageTooLargeMessage(dir.file("huge.bmp"), {30000, 30000}, memoryLimit())
+           .value_or(cannotBeDecoded("huge.bmp", "BMP image has bogus header data."))},
+      {"huge.ppm", testing::ppmHeader(30000, 30000),
+       imageTooLargeMessage(dir.file("huge.ppm"), {30000, 30000}, memoryLimit())
+           .value_or(unreadableImageMessage(dir.file("huge.ppm")))},
+      {"huge.pcx", testing::pcxHeader(65535, 10000),
+       tooLargeToDrawMessage(dir.file("huge.pcx"), {65535, 10000})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EXIT(
+        {
+          openFirstMap();
+          window.optimize->Enable(true);
+          const wxString path = dir.file(c.name);
+          std::ofstream(std::string(path.fn_str()), std::ios::binary) << c.bytes;
+          dialogs.fileAnswers.push_back(path);
+
+          chooseImageFile();
+
+          EXPECT_EQ(dialogs.messages.size(), 1u);
+          if (!dialogs.messages.empty()) {
+            EXPECT_EQ(dialogs.messages[0].message.utf8_string(), c.message);
+            EXPECT_EQ(dialogs.messages[0].caption, "Open image");
+          }
+          expectFirstMapKept();
+          EXPECT_TRUE(window.optimize->IsEnabled());
+          testing::endChild(std::string(dir.path().fn_str()));
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
+}
+
+TEST_F(OpenImage, ANamedPipeIsRefusedWithoutWaitingForAWriter) {
+  openFirstMap();
+  const wxString pipe = dir.file("map.png");
+  ASSERT_EQ(mkfifo(pipe.fn_str(), 0600), 0);
+  // Only a reader that waits for a writer needs it.
+  const testing::PipeUnblocker unblocker(std::string(pipe.fn_str()), std::chrono::seconds(5));
+  dialogs.fileAnswers.push_back(pipe);
+
+  chooseImageFile();
+
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].message,
+            "The image file \"" + pipe +
+                "\" cannot be read or decoded: it is a named pipe, not a regular file.");
+  expectFirstMapKept();
+}
+
+TEST(DecodeImage, AnImageOverHalfOfWhatTheProgramMayUseIsRefusedBeforeItIsDecoded) {
+  const testing::TempDir dir;
+  const wxString path = dir.file("map.png");
+  ASSERT_TRUE(testing::writeGeneratedPng(path, 20000, 20000, 1, olive));
+  wxFFile file(path, "rb");
+  std::string bytes(static_cast<std::size_t>(file.Length()), '\0');
+  ASSERT_EQ(file.Read(bytes.data(), bytes.size()), bytes.size());
+
+  const auto decoded = decodeImage(bytes, path, MemoryLimit{1'100'000'000, false});
+
+  ASSERT_TRUE(std::holds_alternative<std::string>(decoded));
+  EXPECT_EQ(std::get<std::string>(decoded),
+            "The image file \"" + path.utf8_string() +
+                "\" is 20000 × 20000 pixels, which would take 3.2 GB of memory to show, more "
+                "than half of the 1.1 GB that this program may use.");
+  EXPECT_EQ(testing::timesDecoded(wxSize(20000, 20000)), 0);
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include <wx/gdicmn.h>
+
+namespace korvane {
+
+// The sides written in the 128-byte header of a PCX file; none when the
+// bytes hold no such header or it gives a side of no pixels.
+std::optional<wxSize> pcxSize(std::string_view bytes);
+
+// The sides written in the BMHD chunk of an IFF file; none when the bytes
+// hold no such chunk.
+std::optional<wxSize> iffSize(std::string_view bytes);
+
+}  // namespace korvane
