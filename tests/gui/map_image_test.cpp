@@ -193,7 +193,8 @@ TEST_F(OpenImage, AFileThatCannotBeReadIsReportedAndChangesNothing) {
     chooseImageFile();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].message.utf8_string(),
-              "The image file \"" + c.path.utf8_string() + "\" cannot be read or decoded" + c.reason);
+              "The image file \"" + c.path.utf8_string() + "\" cannot be read or decoded" +
+                  c.reason);
     EXPECT_EQ(dialogs.messages[0].caption, "Open image");
     EXPECT_TRUE(dialogs.messages[0].style & wxICON_ERROR);
     expectFirstMapKept();
