@@ -188,10 +188,14 @@ std::variant<wxBitmap, std::string> decodeImage(const std::string& bytes, const 
 }
 
 std::variant<wxBitmap, std::string> loadImageFile(const wxString& path) {
-  const auto bytes = readWholeFile(std::string(path.fn_str()));
+  const MemoryLimit memory = memoryLimit();
+  // The bytes are held while they are decoded, so they and the image (within
+  // the other half) fit together; a huge file chosen by mistake is not read.
+  const auto bytes = readWholeFile(std::string(path.fn_str()), memory.bytes / 2,
+                                   IoFailure{imageFileTooLongReason(memory)});
   if (const auto* failure = std::get_if<IoFailure>(&bytes))
     return unreadableImageMessage(path, failure->reason);
-  return decodeImage(std::get<std::string>(bytes), path, memoryLimit());
+  return decodeImage(std::get<std::string>(bytes), path, memory);
 }
 
 }  // namespace korvane

@@ -22,7 +22,8 @@ std::variant<wxBitmap, std::string> decodeImage(const std::string& bytes, const 
                                                 MemoryLimit memory);
 
 // The image in the file at path, read once and only if it is a regular
-// file, or why it cannot be a map.
+// file of at most half of the memory this program may use, or why it cannot
+// be a map.
 std::variant<wxBitmap, std::string> loadImageFile(const wxString& path);
 
 }  // namespace korvane

@@ -43,6 +43,10 @@ std::optional<std::string> imageTooLargeMessage(const wxString& path, wxSize siz
   return std::nullopt;
 }
 
+std::string imageFileTooLongReason(MemoryLimit memory) {
+  return "it is larger than half of " + memoryText(memory);
+}
+
 std::string unreadableImageMessage(const wxString& path, const std::string& reason) {
   const std::string text = theImageFile(path) + " cannot be read or decoded";
   if (reason.empty()) return text + ".";

@@ -19,6 +19,10 @@ inline constexpr int longestImageSide = 32767;
 std::optional<std::string> imageTooLargeMessage(const wxString& path, wxSize size,
                                                 MemoryLimit memory);
 
+// Why an image file longer than half of the memory this program may use is
+// not read, as the reason of unreadableImageMessage.
+std::string imageFileTooLongReason(MemoryLimit memory);
+
 // What the user is told about the file at path that cannot be read or
 // decoded, with the reason when one is known.
 std::string unreadableImageMessage(const wxString& path, const std::string& reason = "");

@@ -65,9 +65,10 @@ std::optional<IoFailure> writeRefusal(const fs::path& file, const struct stat& s
   return systemFailure("cannot write the file", error);
 }
 
-}  // namespace
-
-std::variant<std::string, IoFailure> readToEnd(int fd) {
+// The bytes that descriptor fd gives until its end, or `tooLong` once they
+// are more than maxBytes.
+std::variant<std::string, IoFailure> readUpTo(int fd, std::uint64_t maxBytes,
+                                              const IoFailure& tooLong) {
   std::string bytes;
   char buffer[1 << 16];
   for (;;) {
@@ -76,17 +77,28 @@ std::variant<std::string, IoFailure> readToEnd(int fd) {
     if (got < 0) return systemFailure("cannot read the file");
     if (got == 0) return bytes;
     bytes.append(buffer, static_cast<std::size_t>(got));
+    // The file may have grown since its length was looked at.
+    if (bytes.size() > maxBytes) return tooLong;
   }
 }
 
-std::variant<std::string, IoFailure> readWholeFile(const std::string& path) {
+}  // namespace
+
+std::variant<std::string, IoFailure> readToEnd(int fd) {
+  return readUpTo(fd, std::numeric_limits<std::uint64_t>::max(), {});
+}
+
+std::variant<std::string, IoFailure> readWholeFile(const std::string& path,
+                                                   std::uint64_t maxBytes,
+                                                   const IoFailure& tooLong) {
   // Without O_NONBLOCK, opening a named pipe would wait for a writer.
   Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (fd.get() < 0) return openFailure(path);
   struct stat status;
   if (::fstat(fd.get(), &status) != 0) return systemFailure("cannot read the file");
   if (!S_ISREG(status.st_mode)) return notRegular(status.st_mode);
-  return readToEnd(fd.get());
+  if (static_cast<std::uint64_t>(status.st_size) > maxBytes) return tooLong;
+  return readUpTo(fd.get(), maxBytes, tooLong);
 }
 
 std::optional<IoFailure> replaceFileContents(const std::string& path, std::string_view bytes) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,7 +13,11 @@ namespace korvane {
 
 // The bytes of the whole file. Only a regular file is read: anything else
 // (a named pipe, a device, a directory) is refused at once, without waiting.
-std::variant<std::string, IoFailure> readWholeFile(const std::string& path);
+// A file longer than maxBytes is refused with `tooLong`, having read no more
+// than that.
+std::variant<std::string, IoFailure> readWholeFile(
+    const std::string& path, std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max(),
+    const IoFailure& tooLong = {});
 
 // The bytes that descriptor fd gives until its end.
 std::variant<std::string, IoFailure> readToEnd(int fd);

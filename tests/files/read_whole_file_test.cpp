@@ -83,5 +83,27 @@ TEST_F(ReadWholeFile, RefusesWhatIsNoRegularFile) {
   for (const auto& c : cases) EXPECT_EQ(reasonOf(readWholeFile(c.path)), c.reason) << c.path;
 }
 
+// A file longer than the caller allows is refused before its bytes are read,
+// or as soon as they pass the limit where its length says less (/proc).
+TEST_F(ReadWholeFile, RefusesAFileLongerThanAllowed) {
+  std::ofstream(dir / "hundred.gph", std::ios::binary) << std::string(100, 'x');
+  // Sparse: reading it whole would take ten terabytes.
+  std::ofstream(dir / "huge.png").close();
+  fs::resize_file(dir / "huge.png", std::uintmax_t{10} << 40);
+  const IoFailure tooLong{"too long"};
+  const struct {
+    fs::path path;
+    std::uint64_t maxBytes;
+    std::string reason;
+  } cases[] = {
+      {dir / "hundred.gph", 100, "read 100 bytes"},
+      {dir / "hundred.gph", 99, "too long"},
+      {dir / "huge.png", 1 << 20, "too long"},
+      {"/proc/self/maps", 10, "too long"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(reasonOf(readWholeFile(c.path, c.maxBytes, tooLong)), c.reason) << c.path;
+}
+
 }  // namespace
 }  // namespace korvane

@@ -63,5 +63,12 @@ TEST(UnreadableImage, TheReasonEndsInOneFullStop) {
             prefix + ": Transformed GIF has zero width or height.");
 }
 
+TEST(ImageFileTooLong, NamesTheMemoryThatWasMet) {
+  EXPECT_EQ(imageFileTooLongReason({8'000'000'000, true}),
+            "it is larger than half of this computer's 8.0 GB");
+  EXPECT_EQ(imageFileTooLongReason({1'100'000'000, false}),
+            "it is larger than half of the 1.1 GB that this program may use");
+}
+
 }  // namespace
 }  // namespace korvane

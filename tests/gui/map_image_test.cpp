@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -403,6 +404,27 @@ TEST_F(OpenImage, ANamedPipeIsRefusedWithoutWaitingForAWriter) {
   EXPECT_EQ(dialogs.messages[0].message,
             "The image file \"" + pipe +
                 "\" cannot be read or decoded: it is a named pipe, not a regular file.");
+  expectFirstMapKept();
+}
+
+// A file chosen by mistake (a film, a disk image) would otherwise be read
+// whole into memory before it could be refused.
+TEST_F(OpenImage, AFileLongerThanHalfOfWhatTheProgramMayUseIsRefusedUnread) {
+  openFirstMap();
+  const MemoryLimit memory = memoryLimit();
+  const wxString path = dir.file("huge.png");
+  // Sparse, so that it takes no room on the disk.
+  std::ofstream(std::string(path.fn_str())).close();
+  std::filesystem::resize_file(std::string(path.fn_str()), memory.bytes / 2 + 1);
+  dialogs.fileAnswers.push_back(path);
+
+  chooseImageFile();
+
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].message.utf8_string(),
+            unreadableImageMessage(path, imageFileTooLongReason(memory)));
+  EXPECT_TRUE(dialogs.messages[0].message.Contains("cannot be read or decoded: it is larger than "
+                                                   "half of "));
   expectFirstMapKept();
 }
 
