@@ -43,10 +43,11 @@ std::variant<std::string, IoFailure> readToEnd(int fd);
 // made or could not be the same file to the user (a folder closed to new
 // files or out of inodes, another user's file, a group, mode bit or
 // attribute the process may not give, a second name, a file that is a mount
-// point), the file is rewritten in place instead, once room for all the new bytes is reserved and the file size
-// limit allows them. On a file system that copies on write (btrfs) even
-// overwriting needs room that cannot be reserved, so a full disk there can
-// still leave the file incomplete, and the message then says so.
+// point), the file is rewritten in place instead, once room for all the new
+// bytes is reserved and the file size limit allows them. On a file system
+// that copies on write (btrfs) even overwriting needs room that cannot be
+// reserved, so a full disk there can still leave the file incomplete, and
+// the message then says so.
 //
 // A process that calls this ignores SIGXFSZ, so that the file size limit
 // fails a write ("File too large") rather than ending the process.
