@@ -15,13 +15,6 @@ namespace fs = std::filesystem;
 // As many links as the kernel follows while it looks up one path.
 constexpr int maxLinks = 40;
 
-std::optional<IoFailure> plantedLinkRefusal(const fs::path& link, const struct stat& entry) {
-  const auto folder = plantedIn(link, entry);
-  if (!folder) return std::nullopt;
-  return IoFailure{"the link \"" + link.string() + "\" in the shared folder \"" + folder->string() +
-                   "\" belongs to another user, so it is not followed"};
-}
-
 // The folder `dir` written without links, as fs::canonical gives it, but
 // with every link on the way held to the rule of shared folders; none when a
 // part of it is missing or cannot be read.
@@ -47,7 +40,7 @@ std::variant<std::optional<fs::path>, IoFailure> withoutLinks(const fs::path& di
       done = next;
       continue;
     }
-    if (auto refusal = plantedLinkRefusal(next, entry)) return *refusal;
+    if (auto refusal = plantedEntryRefusal(next, entry)) return *refusal;
     const fs::path target = fs::read_symlink(next, error);
     if (error || ++followed > maxLinks) return std::nullopt;
     if (target.is_absolute()) done = target.root_path();
@@ -78,7 +71,7 @@ std::variant<fs::path, IoFailure> endOfLinkChain(const fs::path& path) {
     if (::lstat(file.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode))
       return followed == 0 ? file : withFolderResolved(file);
     if (followed == maxLinks) return systemFailure("cannot examine the file", ELOOP);
-    if (auto refusal = plantedLinkRefusal(file, entry)) return *refusal;
+    if (auto refusal = plantedEntryRefusal(file, entry)) return *refusal;
     std::error_code error;
     const fs::path target = fs::read_symlink(file, error);
     if (error) return systemFailure("cannot examine the file", error.value());

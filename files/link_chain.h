@@ -15,7 +15,7 @@ std::filesystem::path folderOf(const std::filesystem::path& file);
 // from the folder that holds it. Where links were followed, the folder part
 // of the result is written without links when that folder exists. Refused
 // when the chain loops or cannot be read, and at a link that another user
-// may have put in a shared folder (see plantedIn), which is not followed.
+// may have put in a shared folder (see plantedEntryRefusal), which is not followed.
 std::variant<std::filesystem::path, IoFailure> endOfLinkChain(const std::filesystem::path& path);
 
 }  // namespace korvane

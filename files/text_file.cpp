@@ -54,9 +54,7 @@ std::optional<IoFailure> newEntryRefusal(const fs::path& dir) {
 // `status`: the kernel's words, but where its mode bits or its owner or the
 // shared folder holding it are the reason.
 std::optional<IoFailure> writeRefusal(const fs::path& file, const struct stat& status) {
-  if (const auto folder = plantedIn(file, status))
-    return IoFailure{"the file \"" + file.string() + "\" in the shared folder \"" +
-                     folder->string() + "\" belongs to another user, so it is not written"};
+  if (auto refusal = plantedEntryRefusal(file, status)) return refusal;
   const int error = accessError(file, status, W_OK);
   if (error == 0) return std::nullopt;
   if (error != EACCES) return systemFailure("cannot write the file", error);
