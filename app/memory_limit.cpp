@@ -16,11 +16,11 @@ namespace fs = std::filesystem;
 
 constexpr std::uint64_t noLimit = std::numeric_limits<std::uint64_t>::max();
 
-std::uint64_t physicalMemory() {
+std::optional<std::uint64_t> physicalMemory() {
   const long pages = sysconf(_SC_PHYS_PAGES);
   const long pageSize = sysconf(_SC_PAGESIZE);
   // A system that does not tell sets no limit but the others.
-  if (pages <= 0 || pageSize <= 0) return noLimit;
+  if (pages <= 0 || pageSize <= 0) return std::nullopt;
   return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
 }
 
@@ -49,12 +49,6 @@ bool namesMemoryController(const std::string& controllers) {
   for (std::string controller; std::getline(list, controller, ',');)
     if (controller == "memory") return true;
   return false;
-}
-
-std::uint64_t resourceLimit(int resource) {
-  rlimit limit{};
-  if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return noLimit;
-  return static_cast<std::uint64_t>(limit.rlim_cur);
 }
 
 std::string fileText(const fs::path& file) {
@@ -87,13 +81,25 @@ std::optional<std::uint64_t> cgroupMemoryLimit(std::string_view procSelfCgroup,
   return least;
 }
 
-MemoryLimit memoryLimit() {
-  const std::uint64_t physical = physicalMemory();
-  const std::uint64_t process = std::min(
-      {cgroupMemoryLimit(fileText("/proc/self/cgroup"), "/sys/fs/cgroup").value_or(noLimit),
-       resourceLimit(RLIMIT_AS), resourceLimit(RLIMIT_DATA)});
+std::optional<std::uint64_t> softResourceLimit(int resource) {
+  rlimit limit{};
+  if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return std::nullopt;
+  return static_cast<std::uint64_t>(limit.rlim_cur);
+}
+
+MemoryLimit leastMemoryLimit(const MemoryBounds& bounds) {
+  const std::uint64_t physical = bounds.physical.value_or(noLimit);
+  const std::uint64_t process =
+      std::min({bounds.cgroup.value_or(noLimit), bounds.addressSpace.value_or(noLimit),
+                bounds.data.value_or(noLimit)});
   if (process < physical) return {process, false};
   return {physical, true};
+}
+
+MemoryLimit memoryLimit() {
+  return leastMemoryLimit({physicalMemory(),
+                           cgroupMemoryLimit(fileText("/proc/self/cgroup"), "/sys/fs/cgroup"),
+                           softResourceLimit(RLIMIT_AS), softResourceLimit(RLIMIT_DATA)});
 }
 
 }  // namespace korvane

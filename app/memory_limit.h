@@ -14,9 +14,26 @@ struct MemoryLimit {
   bool isPhysical;
 };
 
+// Each bound on this process's memory as read; none where nothing sets one.
+struct MemoryBounds {
+  std::optional<std::uint64_t> physical;
+  std::optional<std::uint64_t> cgroup;
+  std::optional<std::uint64_t> addressSpace;  // the soft RLIMIT_AS
+  std::optional<std::uint64_t> data;          // the soft RLIMIT_DATA
+};
+
+// The least of the bounds, named as the computer's when no cgroup or
+// resource limit lies below the physical memory.
+MemoryLimit leastMemoryLimit(const MemoryBounds& bounds);
+
 // The least of the physical memory, the memory limits of this process's
 // cgroup and of every cgroup above it, and its RLIMIT_AS and RLIMIT_DATA.
 MemoryLimit memoryLimit();
+
+// The soft limit of a resource (RLIMIT_AS, RLIMIT_DATA); none when it is
+// unlimited or cannot be read. Allocates nothing, so it can be called under
+// a limit that leaves no room for a new mapping.
+std::optional<std::uint64_t> softResourceLimit(int resource);
 
 // The least memory limit of the cgroups named in procSelfCgroup (the text of
 // /proc/self/cgroup) and of every cgroup above them, read from the cgroup

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "app/image_size.h"
 #include "temp_dir.h"
 
 namespace korvane {
@@ -64,10 +66,74 @@ TEST(CgroupMemoryLimit, TheLeastOfTheProcesssCgroupAndEveryOneAboveIt) {
   }
 }
 
-// The limits are set in a child process: the test program must not live
-// under them.
-TEST(MemoryLimit, AResourceLimitBelowThePhysicalMemoryIsTheProgramsLimit) {
-  const std::uint64_t limit = memoryLimit().bytes / 2;
+TEST(LeastMemoryLimit, TheLeastBoundNamedAsTheComputersOrTheProgramsOwn) {
+  constexpr std::uint64_t gb = 1'000'000'000;
+  const struct {
+    const char* what;
+    MemoryBounds bounds;
+    std::uint64_t bytes;
+    const char* reason;  // as the message names it
+  } cases[] = {
+      {"only the physical memory", {8 * gb, {}, {}, {}}, 8 * gb,
+       "it is larger than half of this computer's 8.0 GB"},
+      {"a cgroup below it", {8 * gb, 2 * gb, {}, {}}, 2 * gb,
+       "it is larger than half of the 2.0 GB that this program may use"},
+      {"the address-space limit least", {8 * gb, 3 * gb, 1 * gb, 4 * gb}, 1 * gb,
+       "it is larger than half of the 1.0 GB that this program may use"},
+      {"the data limit least", {8 * gb, 3 * gb, 4 * gb, 1'100'000'000}, 1'100'000'000,
+       "it is larger than half of the 1.1 GB that this program may use"},
+      {"limits above the physical memory", {8 * gb, 16 * gb, 9 * gb, 32 * gb}, 8 * gb,
+       "it is larger than half of this computer's 8.0 GB"},
+      {"a limit equal to it", {8 * gb, 8 * gb, {}, {}}, 8 * gb,
+       "it is larger than half of this computer's 8.0 GB"},
+      {"physical memory unknown", {{}, {}, {}, 2 * gb}, 2 * gb,
+       "it is larger than half of the 2.0 GB that this program may use"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const MemoryLimit limit = leastMemoryLimit(c.bounds);
+    EXPECT_EQ(limit.bytes, c.bytes);
+    EXPECT_EQ(imageFileTooLongReason(limit), c.reason);
+  }
+}
+
+// Whether a child, given this soft limit of resource, reads it back. Under
+// the lowered limit the child only reads it and raises it again: with
+// AddressSanitizer's reserved address space no new mapping fits below it.
+bool childReadsItsSoftLimit(int resource, rlim_t soft) {
+  rlimit old{};
+  if (getrlimit(resource, &old) != 0) return false;
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    const rlimit lowered{soft, old.rlim_max};
+    if (setrlimit(resource, &lowered) != 0) _exit(2);
+    const std::optional<std::uint64_t> found = softResourceLimit(resource);
+    // Unlimited reads as none.
+    const bool same = soft == RLIM_INFINITY ? !found : found && *found == soft;
+    setrlimit(resource, &old);
+    _exit(same ? 0 : 1);
+  }
+  int status = 0;
+  return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(SoftResourceLimit, ReadsTheLimitInForce) {
+  for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+    SCOPED_TRACE(resource == RLIMIT_AS ? "RLIMIT_AS" : "RLIMIT_DATA");
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(resource, &limit), 0);
+    EXPECT_TRUE(childReadsItsSoftLimit(resource, std::min<rlim_t>(limit.rlim_max, 1ull << 30)));
+    // The hard limit, or none when unlimited.
+    EXPECT_TRUE(childReadsItsSoftLimit(resource, limit.rlim_max));
+  }
+}
+
+#ifndef __SANITIZE_ADDRESS__
+// The whole reading, with files and allocations, under a limit just below
+// the least bound: only where the runtime has not reserved the address space.
+TEST(MemoryLimit, AResourceLimitBelowTheOtherBoundsIsTheProgramsLimit) {
+  const std::uint64_t limit = memoryLimit().bytes - 4096;
   for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
     SCOPED_TRACE(resource == RLIMIT_AS ? "RLIMIT_AS" : "RLIMIT_DATA");
     const pid_t child = fork();
@@ -85,6 +151,7 @@ TEST(MemoryLimit, AResourceLimitBelowThePhysicalMemoryIsTheProgramsLimit) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
   }
 }
+#endif
 
 }  // namespace
 }  // namespace korvane
