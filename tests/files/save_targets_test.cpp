@@ -539,7 +539,10 @@ class SaveTargets : public ::testing::Test {
     if (!row.tmpfs.empty()) scene.mountTmpfs(row.tmpfs);
     row.make(scene);
     auto expected = testing::snapshotsBelow(folder);
-    const bool replacing = fs::exists(folder / row.saved);
+    // With fs.protected_symlinks set the kernel follows a planted link for no
+    // one, root included: those rows are refused whatever is behind it.
+    std::error_code unreachable;
+    const bool replacing = fs::exists(folder / row.saved, unreachable);
 
     // A file made by the save looks like any other file that the saver makes there.
     std::vector<fs::path> references;
