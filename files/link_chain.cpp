@@ -1,11 +1,11 @@
 #include "files/link_chain.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <deque>
 #include <string>
 
@@ -28,6 +28,7 @@ std::deque<std::string> namesIn(const fs::path& path) {
   return names;
 }
 
+// The text of the link open at `link`: the very link that was examined.
 std::variant<std::string, IoFailure> linkText(int link) {
   std::string text(PATH_MAX, '\0');
   const ssize_t length = ::readlinkat(link, "", text.data(), text.size());
