@@ -61,16 +61,18 @@ std::filesystem::path pathAt(int folder, const char* name) {
   return descriptorPath(folder) / name;
 }
 
-// The caller reads errno of the look itself.
 void afterLookAt(const char* path) {
+  if (stopAfterLookAt.empty()) return;
+  // The caller reads errno of the look itself.
   const int error = errno;
-  if (stopAfterLookAt.empty() || std::filesystem::path(path).filename() != stopAfterLookAt) return;
-  stopAfterLookAt.clear();
-  ::raise(SIGSTOP);
+  if (std::filesystem::path(path).filename() == stopAfterLookAt) {
+    stopAfterLookAt.clear();
+    ::raise(SIGSTOP);
+  }
   errno = error;
 }
 
-// A file made without a name or refused one, as vfat refuses it.
+// Whether a file to be made without a name is refused, as vfat refuses it.
 bool refuseUnnamed(int flags) {
   if (!unnamedFilesUnsupported || (flags & O_TMPFILE) != O_TMPFILE) return false;
   errno = EOPNOTSUPP;
