@@ -315,8 +315,9 @@ const std::vector<Row> rows = {
      .reason = changed,
      .midway =
          [](Scene& s) { fs::create_hard_link(s.at("private/plan.gph"), s.at("plan.gph")); }},
-    // The folder's owner may write the file and take it away; a second name
-    // of the saver's file would make it be written in place too.
+    // In a folder of another user's that everyone may write to, that user puts a
+    // link to the saver's file in place of their own; the saver's file has a
+    // second name, so a save that followed the link would write it in place.
     {.name = "file-swapped-for-a-link-before-it-is-written-in-place",
      .make =
          [](Scene& s) {
