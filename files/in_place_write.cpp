@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "files/posix_io.h"
+#include "files/shared_folder.h"
 
 namespace korvane {
 namespace {
@@ -46,13 +47,19 @@ std::optional<IoFailure> reserveRoom(int fd, off_t oldSize, off_t newSize) {
 
 }  // namespace
 
-std::optional<IoFailure> rewriteInPlace(const std::filesystem::path& target,
-                                        std::string_view bytes) {
+std::optional<IoFailure> rewriteInPlace(const SaveTarget& target, std::string_view bytes) {
+  if (auto refusal = plantedNamesRefusal(target)) return refusal;
   // Non-blocking, so that a pipe put in the file's place since cannot hang the program.
-  Descriptor fd(::open(target.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-  if (fd.get() < 0) return systemFailure("cannot open the file for writing");
+  Descriptor fd(::openat(target.folder.get(), target.name.c_str(),
+                         O_WRONLY | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  if (fd.get() < 0) {
+    const int error = errno;
+    if (!target.stillHolds()) return target.changedDuringSave();
+    return systemFailure("cannot open the file for writing", error);
+  }
   struct stat before;
   if (::fstat(fd.get(), &before) != 0) return systemFailure("cannot examine the file");
+  if (!sameFile(before, *target.file)) return target.changedDuringSave();
   const auto length = static_cast<off_t>(bytes.size());
   if (auto refusal = reserveRoom(fd.get(), before.st_size, length)) return refusal;
   if (!writeAll(fd.get(), bytes) || ::ftruncate(fd.get(), length) != 0) return incomplete();

@@ -4,18 +4,18 @@
 #include <variant>
 
 #include "files/io_failure.h"
+#include "files/save_target.h"
 
 namespace korvane {
 
-// The folder that holds `file`: "." for a bare name.
-std::filesystem::path folderOf(const std::filesystem::path& file);
-
 // The file that `path` names once every symbolic link on the way to it is
-// followed, whether or not that file exists yet; a relative link is read
-// from the folder that holds it. Where links were followed, the folder part
-// of the result is written without links when that folder exists. Refused
-// when the chain loops or cannot be read, and at a link that another user
-// may have put in a shared folder (see plantedEntryRefusal), which is not followed.
-std::variant<std::filesystem::path, IoFailure> endOfLinkChain(const std::filesystem::path& path);
+// followed, whether or not that file exists yet, as the folder that holds it
+// (open) and its name there. The path is walked once, a name at a time, each
+// opened without following links, so what is found is what the save uses; a
+// relative link is read from the folder that holds it. Refused when the chain
+// loops or cannot be read, when a folder on the way is missing, and at a
+// link, at any part of the path, that another user may have put in a shared
+// folder (see plantedEntryRefusal), which is not followed.
+std::variant<SaveTarget, IoFailure> endOfLinkChain(const std::filesystem::path& path);
 
 }  // namespace korvane

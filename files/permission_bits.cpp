@@ -25,10 +25,11 @@ bool bitsGrant(const struct stat& file, int access) {
   return ((file.st_mode >> shift) & access) == static_cast<mode_t>(access);
 }
 
-int accessError(const std::filesystem::path& file, const struct stat& status, int access) {
+int accessError(int folder, const std::string& name, const struct stat& status, int access) {
   // A read-only file system or an immutable file stops root too; beyond
   // that the kernel would grant root everything.
-  if (::faccessat(AT_FDCWD, file.c_str(), access, AT_EACCESS) != 0) return errno;
+  if (::faccessat(folder, name.c_str(), access, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
+    return errno;
   return ::geteuid() != 0 || bitsGrant(status, access) ? 0 : EACCES;
 }
 

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include <filesystem>
+#include <string>
 
 namespace korvane {
 
@@ -13,10 +13,11 @@ namespace korvane {
 // exception, so a file stays as protected as its bits say.
 bool bitsGrant(const struct stat& file, int access);
 
-// 0 when this process may have every access in `access` to `file`, whose
-// status is `status`; otherwise why not, as an errno value. The kernel
-// answers first, reading ACLs, immutable flags and read-only file systems;
-// root, whom it grants the rest, is then held to the bits (bitsGrant).
-int accessError(const std::filesystem::path& file, const struct stat& status, int access);
+// 0 when this process may have every access in `access` to the entry `name`
+// of the open folder `folder` (a link not followed; "." for the folder
+// itself), whose status is `status`; otherwise why not, as an errno value.
+// The kernel answers first, reading ACLs, immutable flags and read-only file
+// systems; root, whom it grants the rest, is then held to the bits (bitsGrant).
+int accessError(int folder, const std::string& name, const struct stat& status, int access);
 
 }  // namespace korvane

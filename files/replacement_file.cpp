@@ -1,44 +1,72 @@
 #include "files/replacement_file.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <random>
 #include <string>
 
 #include "files/extended_attributes.h"
 #include "files/in_place_write.h"
-#include "files/link_chain.h"
 #include "files/posix_io.h"
 
 namespace korvane {
 namespace {
 
-namespace fs = std::filesystem;
-
-// A new, empty file in a folder, which takes another's name once complete.
+// A new, empty file in a folder, which takes a name there once complete.
 // Where the file system allows, it has no name of its own until then, so
 // that a process killed while writing it leaves nothing behind; elsewhere
 // it has a hidden name that no other file has, removed again when this goes
-// out of scope, unless it took another's name.
+// out of scope, unless it took another name.
 class NewFile {
  public:
-  NewFile(const fs::path& dir, mode_t mode) : dir_(dir), fd_(create(mode)) {}
+  NewFile(const SaveTarget& target, mode_t mode)
+      : folder_(target.folder.get()), fd_(create(mode)) {}
   ~NewFile() { discard(); }
   NewFile(const NewFile&) = delete;
   NewFile& operator=(const NewFile&) = delete;
 
   bool made() const { return fd_.get() >= 0; }
   int fd() const { return fd_.get(); }
-  bool takeNameOf(const fs::path& target) {
-    if (path_.empty() && !giveHiddenName()) return false;
-    if (::rename(path_.c_str(), target.c_str()) != 0) return false;
-    path_.clear();
+  // Gives the file the name `name`, where nothing may be; errno says why not.
+  bool takeFreeName(const std::string& name) {
+    if (hidden_.empty())
+      return ::linkat(AT_FDCWD, procPath(fd()).c_str(), folder_, name.c_str(),
+                      AT_SYMLINK_FOLLOW) == 0;
+    if (::renameat2(folder_, hidden_.c_str(), folder_, name.c_str(), RENAME_NOREPLACE) == 0) {
+      hidden_.clear();
+      return true;
+    }
+    // Some file systems (NFS) cannot rename without replacing; a second name
+    // is made without replacing too, and the hidden one goes when discarded.
+    return errno == EINVAL &&
+           ::linkat(folder_, hidden_.c_str(), folder_, name.c_str(), 0) == 0;
+  }
+  // Gives the file a hidden name, so that it can take another's place.
+  bool giveHiddenName() {
+    if (!hidden_.empty()) return true;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const std::string name = randomName();
+      const int linked = ::linkat(AT_FDCWD, procPath(fd()).c_str(), folder_, name.c_str(),
+                                  AT_SYMLINK_FOLLOW);
+      if (linked == 0) {
+        hidden_ = name;
+        return true;
+      }
+      if (errno != EEXIST) return false;
+    }
+    return false;
+  }
+  bool replace(const std::string& name) {
+    if (::renameat(folder_, hidden_.c_str(), folder_, name.c_str()) != 0) return false;
+    hidden_.clear();
     return true;
   }
   void discard() {
-    if (!path_.empty()) ::unlink(path_.c_str());
-    path_.clear();
+    if (!hidden_.empty()) ::unlinkat(folder_, hidden_.c_str(), 0);
+    hidden_.clear();
   }
 
  private:
@@ -57,44 +85,31 @@ class NewFile {
   // The errno of a failure is that of the named way, as it always was.
   int create(mode_t mode) {
     // Only through /proc can an unnamed file be given a name later.
-    Descriptor unnamed(::open(dir_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+    Descriptor unnamed(::openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
     if (unnamed.get() >= 0 && ::access(procPath(unnamed.get()).c_str(), F_OK) == 0)
       return unnamed.release();
     for (int attempt = 0; attempt < 100; ++attempt) {
-      const fs::path path = dir_ / randomName();
-      const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-      if (fd >= 0) path_ = path;
+      const std::string name = randomName();
+      const int fd = ::openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+      if (fd >= 0) hidden_ = name;
       if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
   }
-  bool giveHiddenName() {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      const fs::path path = dir_ / randomName();
-      const int linked =
-          ::linkat(AT_FDCWD, procPath(fd()).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
-      if (linked == 0) {
-        path_ = path;
-        return true;
-      }
-      if (errno != EEXIST) return false;
-    }
-    return false;
-  }
 
-  fs::path dir_;
-  fs::path path_;  // empty while unnamed, and once removed or renamed
+  int folder_;
+  std::string hidden_;  // empty while unnamed, and once removed or renamed
   Descriptor fd_;
 };
 
-// Makes the rename last through a crash. The rename is done by then, and so
-// is the save, whatever this achieves.
-void syncFolder(const fs::path& dir, int renamedFd) {
-  const Descriptor folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+// Makes the new name last through a crash. The name is given by then, and
+// so is the save, whatever this achieves.
+void syncFolder(const SaveTarget& target, int namedFd) {
+  const Descriptor folder(::openat(target.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() >= 0 && ::fsync(folder.get()) == 0) return;
   // A folder that may be written but not read cannot be opened; the whole
   // file system holding it can still be synced.
-  ::syncfs(renamedFd);
+  ::syncfs(namedFd);
 }
 
 bool hasMode(int fd, mode_t mode) {
@@ -104,23 +119,24 @@ bool hasMode(int fd, mode_t mode) {
 
 }  // namespace
 
-std::optional<IoFailure> writeNewFile(const fs::path& target, std::string_view bytes) {
-  const fs::path dir = folderOf(target);
+std::optional<IoFailure> writeNewFile(const SaveTarget& target, std::string_view bytes) {
   // The mode of any new file, before the umask or the folder's default ACL.
-  NewFile file(dir, 0666);
-  if (!file.made()) return systemFailure("cannot create a file in " + dir.string());
+  NewFile file(target, 0666);
+  if (!file.made()) return systemFailure("cannot create a file in " + target.shownFolderText());
   if (!writeAll(file.fd(), bytes) || ::fsync(file.fd()) != 0)
     return systemFailure("cannot write the file");
-  if (!file.takeNameOf(target)) return systemFailure("cannot replace the file");
-  syncFolder(dir, file.fd());
+  if (!file.takeFreeName(target.name)) {
+    if (errno == EEXIST) return target.changedDuringSave();
+    return systemFailure("cannot replace the file");
+  }
+  syncFolder(target, file.fd());
   return std::nullopt;
 }
 
-std::optional<IoFailure> replaceThroughNewFile(const fs::path& target, std::string_view bytes,
-                                               const struct stat& old) {
-  const fs::path dir = folderOf(target);
+std::optional<IoFailure> replaceThroughNewFile(const SaveTarget& target, std::string_view bytes) {
+  const struct stat& old = *target.file;
   // Another user who opened it before the last write would read the new bytes.
-  NewFile file(dir, 0600);
+  NewFile file(target, 0600);
   const auto inPlace = [&] {
     file.discard();
     return rewriteInPlace(target, bytes);
@@ -132,15 +148,17 @@ std::optional<IoFailure> replaceThroughNewFile(const fs::path& target, std::stri
   // Access and set-ID bits only now: others may open the file once it has
   // them, and a write by anyone but root clears the set-ID bits. The ACL
   // goes first, as setting it changes the mode's group bits.
-  if (!copyExtendedAttributes(target, file.fd())) return inPlace();
+  if (!copyExtendedAttributes(target.shownFile(), file.fd())) return inPlace();
   if (::fchmod(file.fd(), old.st_mode & 07777) != 0)
     return systemFailure("cannot keep the file's permissions");
   // The kernel keeps the set-group-ID bit only for a member of the group.
   if (!hasMode(file.fd(), old.st_mode)) return inPlace();
   if (::fsync(file.fd()) != 0) return systemFailure("cannot write the file");
+  if (!file.giveHiddenName()) return inPlace();
+  if (!target.stillHolds()) return target.changedDuringSave();
   // A file that is a mount point cannot be renamed over.
-  if (!file.takeNameOf(target)) return inPlace();
-  syncFolder(dir, file.fd());
+  if (!file.replace(target.name)) return inPlace();
+  syncFolder(target, file.fd());
   return std::nullopt;
 }
 

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
 
 #include "files/in_place_write.h"
 #include "files/link_chain.h"
@@ -16,8 +15,6 @@
 
 namespace korvane {
 namespace {
-
-namespace fs = std::filesystem;
 
 // What a file that is not a regular file is, in the user's words.
 std::string kindOf(mode_t mode) {
@@ -40,22 +37,22 @@ IoFailure openFailure(const std::string& path) {
   return failure;
 }
 
-// Why `dir` cannot take a new file from this process.
-std::optional<IoFailure> newEntryRefusal(const fs::path& dir) {
-  const std::string what = "cannot create a file in " + dir.string();
-  struct stat folder;
-  if (::stat(dir.c_str(), &folder) != 0) return systemFailure(what);
-  if (!S_ISDIR(folder.st_mode)) return systemFailure(what, ENOTDIR);
-  if (const int error = accessError(dir, folder, W_OK | X_OK)) return systemFailure(what, error);
-  return std::nullopt;
+// Why the folder of `target` cannot take a new file from this process.
+std::optional<IoFailure> newEntryRefusal(const SaveTarget& target) {
+  const int error = accessError(target.folder.get(), ".", target.folderStatus, W_OK | X_OK);
+  if (error == 0) return std::nullopt;
+  return systemFailure("cannot create a file in " + target.shownFolderText(), error);
 }
 
-// Why this process may not write the file at `file`, whose status is
-// `status`: the kernel's words, but where its mode bits or its owner or the
-// shared folder holding it are the reason.
-std::optional<IoFailure> writeRefusal(const fs::path& file, const struct stat& status) {
-  if (auto refusal = plantedEntryRefusal(file, status)) return refusal;
-  const int error = accessError(file, status, W_OK);
+// Why this process may not write the file found at `target`: the kernel's
+// words, but where its mode bits or its owner or the shared folder holding it
+// are the reason.
+std::optional<IoFailure> writeRefusal(const SaveTarget& target) {
+  const struct stat& status = *target.file;
+  if (auto refusal =
+          plantedEntryRefusal(target.shownFolder, target.name, status, target.folderStatus))
+    return refusal;
+  const int error = accessError(target.folder.get(), target.name, status, W_OK);
   if (error == 0) return std::nullopt;
   if (error != EACCES) return systemFailure("cannot write the file", error);
   if (status.st_uid != ::geteuid()) return IoFailure{"the file belongs to another user"};
@@ -100,22 +97,23 @@ std::variant<std::string, IoFailure> readWholeFile(const std::string& path,
 }
 
 std::optional<IoFailure> replaceFileContents(const std::string& path, std::string_view bytes) {
-  const auto chainEnd = endOfLinkChain(path);
-  if (const auto* refusal = std::get_if<IoFailure>(&chainEnd)) return *refusal;
-  const fs::path& target = std::get<fs::path>(chainEnd);
-  struct stat file;
-  if (::stat(target.c_str(), &file) != 0) {
-    if (errno != ENOENT && errno != ENOTDIR) return systemFailure("cannot examine the file");
-    if (auto refusal = newEntryRefusal(folderOf(target))) return refusal;
+  auto found = endOfLinkChain(path);
+  if (const auto* refusal = std::get_if<IoFailure>(&found)) return *refusal;
+  const SaveTarget& target = std::get<SaveTarget>(found);
+  if (!target.file) {
+    if (auto refusal = newEntryRefusal(target)) return refusal;
     return writeNewFile(target, bytes);
   }
+  const struct stat& file = *target.file;
   if (!S_ISREG(file.st_mode)) return notRegular(file.st_mode);
-  if (auto refusal = writeRefusal(target, file)) return refusal;
+  if (auto refusal = writeRefusal(target)) return refusal;
   // A new file would belong to this process and have one name only, and a
-  // closed folder takes none.
-  if (file.st_uid != ::geteuid() || file.st_nlink > 1 || newEntryRefusal(folderOf(target)))
+  // closed folder takes none. In a shared folder the other names may be
+  // another user's way to the file, so they do not keep the new bytes.
+  const bool keepNames = file.st_nlink > 1 && !isShared(target.folderStatus);
+  if (file.st_uid != ::geteuid() || keepNames || newEntryRefusal(target))
     return rewriteInPlace(target, bytes);
-  return replaceThroughNewFile(target, bytes, file);
+  return replaceThroughNewFile(target, bytes);
 }
 
 }  // namespace korvane

@@ -32,8 +32,11 @@ std::variant<std::string, IoFailure> readToEnd(int fd);
 // permission bits as well. A read-only file, someone else's protected file
 // or anything but a regular file is refused, with the kernel's words where
 // neither the bits nor the owner are the reason. In a shared folder (sticky
-// and open to everyone, as /tmp) a link or a file that another user may have
-// put there is neither followed nor written, also for root.
+// and open to everyone, as /tmp) a link, at any part of the path, or a file
+// that another user may have put there is neither followed nor written, also
+// for root. The path is walked once; what the save writes, renames over or
+// names is what it found there, and when another user changes that during
+// the save, nothing is written.
 //
 // The bytes normally go to a new file beside it, private until written and,
 // where the file system allows, without a name until then (so that a killed
@@ -42,12 +45,13 @@ std::variant<std::string, IoFailure> readToEnd(int fd);
 // it was; once it has, the save is done. Where that new file could not be
 // made or could not be the same file to the user (a folder closed to new
 // files or out of inodes, another user's file, a group, mode bit or
-// attribute the process may not give, a second name, a file that is a mount
-// point), the file is rewritten in place instead, once room for all the new
-// bytes is reserved and the file size limit allows them. On a file system
-// that copies on write (btrfs) even overwriting needs room that cannot be
-// reserved, so a full disk there can still leave the file incomplete, and
-// the message then says so.
+// attribute the process may not give, a second name outside a shared
+// folder, a file that is a mount point), the file is rewritten in place
+// instead, once room for all the new bytes is reserved and the file size
+// limit allows them; in a shared folder, a file with a second name is not.
+// On a file system that copies on write (btrfs) even overwriting needs room
+// that cannot be reserved, so a full disk there can still leave the file
+// incomplete, and the message then says so.
 //
 // A process that calls this ignores SIGXFSZ, so that the file size limit
 // fails a write ("File too large") rather than ending the process.

@@ -19,6 +19,8 @@ bool chownRefused = false;
 bool fallocateUnsupported = false;
 bool stopInTemporaryWrite = false;
 bool unnamedFilesUnsupported = false;
+std::string stopAfterLookAt;
+bool stopAfterLink = false;
 std::optional<mode_t>* temporaryModes = nullptr;
 
 }  // namespace korvane::testing
@@ -51,6 +53,34 @@ void noteTemporaryMode(int fd) {
 
 void log(const std::string& call, const std::filesystem::path& path) {
   if (loggedCalls) loggedCalls->push_back(call + " " + path.string());
+}
+
+// The path of `name` looked up from the folder open at `folder`.
+std::filesystem::path pathAt(int folder, const char* name) {
+  if (folder == AT_FDCWD || name[0] == '/') return name;
+  return descriptorPath(folder) / name;
+}
+
+void afterLookAt(const char* path) {
+  if (stopAfterLookAt.empty()) return;
+  // The caller reads errno of the look itself.
+  const int error = errno;
+  if (std::filesystem::path(path).filename() == stopAfterLookAt) {
+    stopAfterLookAt.clear();
+    ::raise(SIGSTOP);
+  }
+  errno = error;
+}
+
+// Whether a file to be made without a name is refused, as vfat refuses it.
+bool refuseUnnamed(int flags) {
+  if (!unnamedFilesUnsupported || (flags & O_TMPFILE) != O_TMPFILE) return false;
+  errno = EOPNOTSUPP;
+  return true;
+}
+
+mode_t modeArgument(int flags, va_list rest) {
+  return flags & (O_CREAT | O_TMPFILE) ? va_arg(rest, mode_t) : 0;
 }
 
 }  // namespace
@@ -98,21 +128,74 @@ extern "C" int rename(const char* from, const char* to) noexcept {
   return next(from, to);
 }
 
+extern "C" int renameat(int fromFolder, const char* from, int toFolder, const char* to) noexcept {
+  static const auto next = real<int(int, const char*, int, const char*)>("renameat");
+  log("rename", pathAt(toFolder, to));
+  return next(fromFolder, from, toFolder, to);
+}
+
+extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const char* to,
+                         unsigned flags) noexcept {
+  static const auto next = real<int(int, const char*, int, const char*, unsigned)>("renameat2");
+  log("rename", pathAt(toFolder, to));
+  return next(fromFolder, from, toFolder, to, flags);
+}
+
+extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char* to,
+                      int flags) noexcept {
+  static const auto next = real<int(int, const char*, int, const char*, int)>("linkat");
+  log("link", pathAt(toFolder, to));
+  const int linked = next(fromFolder, from, toFolder, to, flags);
+  if (linked == 0 && stopAfterLink) {
+    stopAfterLink = false;
+    ::raise(SIGSTOP);
+  }
+  return linked;
+}
+
+extern "C" int lstat(const char* path, struct stat* status) noexcept {
+  static const auto next = real<int(const char*, struct stat*)>("lstat");
+  const int result = next(path, status);
+  afterLookAt(path);
+  return result;
+}
+
+extern "C" int stat(const char* path, struct stat* status) noexcept {
+  static const auto next = real<int(const char*, struct stat*)>("stat");
+  const int result = next(path, status);
+  afterLookAt(path);
+  return result;
+}
+
+extern "C" int fstatat(int folder, const char* path, struct stat* status, int flags) noexcept {
+  static const auto next = real<int(int, const char*, struct stat*, int)>("fstatat");
+  const int result = next(folder, path, status, flags);
+  afterLookAt(path);
+  return result;
+}
+
 extern "C" int open(const char* path, int flags, ...) {
   static const auto next = real<int(const char*, int, ...)>("open");
-  mode_t mode = 0;
-  if (flags & (O_CREAT | O_TMPFILE)) {
-    va_list rest;
-    va_start(rest, flags);
-    mode = va_arg(rest, mode_t);
-    va_end(rest);
-  }
-  if (unnamedFilesUnsupported && (flags & O_TMPFILE) == O_TMPFILE) {
-    errno = EOPNOTSUPP;
-    return -1;
-  }
+  va_list rest;
+  va_start(rest, flags);
+  const mode_t mode = modeArgument(flags, rest);
+  va_end(rest);
+  if (refuseUnnamed(flags)) return -1;
   const int fd = next(path, flags, mode);
   if (fd >= 0) noteTemporaryMode(fd);
+  return fd;
+}
+
+extern "C" int openat(int folder, const char* path, int flags, ...) {
+  static const auto next = real<int(int, const char*, int, ...)>("openat");
+  va_list rest;
+  va_start(rest, flags);
+  const mode_t mode = modeArgument(flags, rest);
+  va_end(rest);
+  if (refuseUnnamed(flags)) return -1;
+  const int fd = next(folder, path, flags, mode);
+  if (fd >= 0) noteTemporaryMode(fd);
+  if (flags & O_PATH) afterLookAt(path);
   return fd;
 }
 

@@ -12,9 +12,9 @@
 
 namespace korvane::testing {
 
-// While set, renames, fsyncs and syncfs calls are written down here, in order:
-// a rename by its new name, an fsync by the name of what it syncs and a
-// syncfs by the folder of the file it was given.
+// While set, renames, links, fsyncs and syncfs calls are written down here,
+// in order: a rename or a link by the new name, an fsync by the name of what
+// it syncs and a syncfs by the folder of the file it was given.
 extern std::vector<std::string>* loggedCalls;
 // While set, an fsync of a directory fails as a broken disk would make it.
 extern bool folderSyncFails;
@@ -31,6 +31,13 @@ extern bool unnamedFilesUnsupported;
 // bytes and then stops the process (SIGSTOP), so that a test can kill it
 // there.
 extern bool stopInTemporaryWrite;
+// While not empty, the first look at an entry of this name (lstat, stat,
+// fstatat or an openat with O_PATH) stops the process (SIGSTOP) once made,
+// so that a test can change what is there before the save goes on.
+extern std::string stopAfterLookAt;
+// While set, the first link made stops the process (SIGSTOP), so that a test
+// can kill it once its new file has a name.
+extern bool stopAfterLink;
 // While set, the permission bits that a save's temporary file has when it is
 // made and at each write to it are gathered here.
 extern std::optional<mode_t>* temporaryModes;

@@ -3,8 +3,9 @@
 // keeps its owner, group, mode, ACL and extended attributes, and every
 // symbolic link keeps pointing where it did, even at a file not made yet. In
 // a shared folder, as /tmp, no link or file that another user put there is
-// followed or written. A save that fails leaves everything as it was, and
-// none leaves a temporary file behind.
+// followed or written, at any part of the path, and what is put there while
+// the save runs is not written either. A save that fails leaves everything as
+// it was, and none leaves a temporary file behind.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -155,6 +156,9 @@ struct Row {
   std::optional<rlim_t> sizeLimit = {};
   std::size_t planSize = 68 * 1024;
   bool chownRefused = false;
+  // Done by root once the save has looked at the name it saves to, before it
+  // writes: what another user could do at that moment.
+  std::function<void(Scene&)> midway = {};
 };
 
 // Scenes used by several rows.
@@ -191,6 +195,29 @@ void linkInSharedFolder(Scene& s, uid_t folderOwner, uid_t linkOwner) {
   s.file("private/plan.gph");
   s.link("plan.gph", s.at("private/plan.gph"), linkOwner);
 }
+// The saver's file in a private folder, and a link to that folder in a
+// shared folder of `folderOwner`, made by `linkOwner`.
+void folderLinkInSharedFolder(Scene& s, uid_t folderOwner, uid_t linkOwner) {
+  s.shareFolder(folderOwner);
+  s.folder("private", 0700);
+  s.file("private/plan.gph");
+  s.link("to-private", s.at("private"), linkOwner);
+}
+// In a shared folder of root's, the saver's file in a private folder, with a
+// second name there, and another name for it in the shared folder.
+void plantedHardLink(Scene& s) {
+  s.shareFolder();
+  s.folder("private", 0700);
+  s.file("private/plan.gph");
+  fs::create_hard_link(s.at("private/plan.gph"), s.at("plan.gph"));
+}
+// The saver's file in a private folder, which another user puts a way to at
+// the name being saved while the save runs.
+void privatePlanBesideSharedFolder(Scene& s) {
+  s.shareFolder();
+  s.folder("private", 0700);
+  s.file("private/plan.gph");
+}
 // New files in the row's folder give another user access through its default ACL.
 void grantOtherUserByDefault(Scene& s) {
   s.setAcl(s.at(""), "u::rwx,u:" + std::to_string(testing::otherUser) + ":rw,g::rx,m::rwx,o::rx",
@@ -201,6 +228,13 @@ void readOnlyMount(Scene& s) { s.bindMount(s.at(""), s.at(""), true); }
 const std::string notFollowed =
     "the link \"{folder}/plan.gph\" in the shared folder \"{folder}\" belongs to another user, "
     "so it is not followed";
+
+const std::string planted =
+    "the link \"{folder}/to-private\" in the shared folder \"{folder}\" belongs to another "
+    "user, so it is not followed";
+const std::string changed =
+    "the file \"{folder}/plan.gph\" was changed or replaced by another user during the save, "
+    "so it was not written";
 
 const std::string fullDisk = std::strerror(ENOSPC);
 const std::string tooLarge = std::strerror(EFBIG);
@@ -247,6 +281,59 @@ const std::vector<Row> rows = {
          },
      .reason = "the file \"{folder}/plan.gph\" in the shared folder \"{folder}\" belongs to "
                "another user, so it is not written"},
+    // A link planted at a folder of the path is held to the same rule as one at its end.
+    {.name = "planted-folder-link",
+     .make = [](Scene& s) { folderLinkInSharedFolder(s, 0, testing::otherUser); },
+     .saved = "to-private/plan.gph",
+     .reason = planted},
+    {.name = "planted-folder-link-to-a-new-name",
+     .make = [](Scene& s) { folderLinkInSharedFolder(s, 0, testing::otherUser); },
+     .saved = "to-private/new.gph",
+     .reason = planted},
+    {.name = "own-folder-link-in-a-shared-folder",
+     .make = [](Scene& s) { folderLinkInSharedFolder(s, 0, s.saver().uid); },
+     .saved = "to-private/plan.gph",
+     .shown = {"private/plan.gph"}},
+    {.name = "folder-owners-folder-link",
+     .make = [](Scene& s) { folderLinkInSharedFolder(s, testing::otherUser, testing::otherUser); },
+     .saved = "to-private/plan.gph",
+     .shown = {"private/plan.gph"}},
+    // Another user may give the saver's file a name in a shared folder; the
+    // file itself keeps its old bytes.
+    {.name = "planted-hard-link", .make = plantedHardLink, .shown = {"plan.gph"}},
+    {.name = "planted-hard-link-that-cannot-be-replaced",
+     .make = plantedHardLink,
+     .reason = "the file \"{folder}/plan.gph\" in the shared folder \"{folder}\" has other names "
+               "that another user may have made, so it is not written in place",
+     .chownRefused = true},
+    {.name = "link-planted-while-saving-a-new-file",
+     .make = privatePlanBesideSharedFolder,
+     .reason = changed,
+     .midway = [](Scene& s) { s.link("plan.gph", s.at("private/plan.gph"), testing::otherUser); }},
+    {.name = "hard-link-planted-while-saving-a-new-file",
+     .make = privatePlanBesideSharedFolder,
+     .reason = changed,
+     .midway =
+         [](Scene& s) { fs::create_hard_link(s.at("private/plan.gph"), s.at("plan.gph")); }},
+    // In a folder of another user's that everyone may write to, that user puts a
+    // link to the saver's file in place of their own; the saver's file has a
+    // second name, so a save that followed the link would write it in place.
+    {.name = "file-swapped-for-a-link-before-it-is-written-in-place",
+     .make =
+         [](Scene& s) {
+           Scene::give(s.at(""), testing::otherUser, testing::otherUser, 0777);
+           testing::writeBytes(s.at("plan.gph"), oldBytes);
+           Scene::give(s.at("plan.gph"), testing::otherUser, testing::otherUser, 0666);
+           s.folder("private", 0700);
+           s.file("private/plan.gph");
+           fs::create_hard_link(s.at("private/plan.gph"), s.at("private/backup.gph"));
+         },
+     .reason = changed,
+     .midway =
+         [](Scene& s) {
+           fs::remove(s.at("plan.gph"));
+           s.link("plan.gph", s.at("private/plan.gph"), testing::otherUser);
+         }},
     {.name = "read-only-mount",
      .make =
          [](Scene& s) {
@@ -453,20 +540,31 @@ class SaveTargets : public ::testing::Test {
     if (!row.tmpfs.empty()) scene.mountTmpfs(row.tmpfs);
     row.make(scene);
     auto expected = testing::snapshotsBelow(folder);
-    const bool replacing = fs::exists(folder / row.saved);
+    // With fs.protected_symlinks set the kernel follows a planted link for no
+    // one, root included: those rows are refused whatever is behind it.
+    std::error_code unreachable;
+    const bool replacing = fs::exists(folder / row.saved, unreachable);
 
     // A file made by the save looks like any other file that the saver makes there.
     std::vector<fs::path> references;
     for (const std::string& name : row.shown)
       if (!expected.contains(name)) references.push_back(folder / (name + ".reference"));
     const std::string plan = planOfSize(row.planSize);
-    const testing::SaveResult result = testing::saveAs(saver, folder / row.saved, plan, [&] {
+    const auto setUp = [&] {
       for (const fs::path& reference : references)
         ::close(::open(reference.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
       testing::chownRefused = row.chownRefused;
       testing::unnamedFilesUnsupported = !unnamedFiles;
       if (row.sizeLimit) limitFileSize(*row.sizeLimit);
-    });
+      if (row.midway) testing::stopAfterLookAt = fs::path(row.saved).filename().string();
+    };
+    const auto midway = [&] {
+      row.midway(scene);
+      expected = testing::snapshotsBelow(folder);
+    };
+    const testing::SaveResult result =
+        testing::saveAs(saver, folder / row.saved, plan, setUp,
+                        row.midway ? std::function<void()>(midway) : nullptr);
     const auto reason =
         row.reason ? std::optional(withFolder(*row.reason, folder.string())) : std::nullopt;
     EXPECT_EQ(result.reason, reason) << what;

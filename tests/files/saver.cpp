@@ -69,7 +69,7 @@ Saver unprivilegedSaver() {
 }
 
 SaveResult saveAs(const Saver& saver, const std::filesystem::path& path, std::string_view bytes,
-                  const std::function<void()>& setUp) {
+                  const std::function<void()>& setUp, const std::function<void()>& midway) {
   int channel[2];
   if (::pipe(channel) != 0) ADD_FAILURE() << "no pipe";
   const pid_t child = startAs(saver, [&] {
@@ -84,10 +84,17 @@ SaveResult saveAs(const Saver& saver, const std::filesystem::path& path, std::st
     writeAll(channel[1], encode(result));
   });
   ::close(channel[1]);
+  int status = 0;
+  // The result is short enough to wait in the pipe until it is read.
+  const bool ended = midway && ::waitpid(child, &status, WUNTRACED) == child && !WIFSTOPPED(status);
+  if (midway) {
+    EXPECT_FALSE(ended) << "the save as " << saver.name << " never stopped midway";
+    if (!ended) midway();
+    ::kill(child, SIGCONT);
+  }
   const auto text = readToEnd(channel[0]);
   ::close(channel[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
+  if (!ended) ::waitpid(child, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
       << "the save as " << saver.name << " ended with status " << status;
   const auto* read = std::get_if<std::string>(&text);
@@ -95,10 +102,11 @@ SaveResult saveAs(const Saver& saver, const std::filesystem::path& path, std::st
   return read ? decode(*read) : SaveResult{};
 }
 
-bool killWhileWriting(const Saver& saver, const std::filesystem::path& path,
-                      std::string_view bytes) {
+bool killSave(const Saver& saver, const std::filesystem::path& path, std::string_view bytes,
+              KillPoint point) {
   const pid_t child = startAs(saver, [&] {
-    stopInTemporaryWrite = true;
+    stopInTemporaryWrite = point == KillPoint::whileWriting;
+    stopAfterLink = point == KillPoint::onceNamed;
     replaceFileContents(path, bytes);
   });
   int status = 0;

@@ -38,13 +38,21 @@ struct SaveResult {
 };
 
 // Saves `bytes` at `path` in a child process that has become `saver`;
-// `setUp` runs in the child just before the save.
+// `setUp` runs in the child just before the save. When the child stops
+// itself (SIGSTOP, see stopAfterLookAt), `midway` runs here before it goes on.
 SaveResult saveAs(const Saver& saver, const std::filesystem::path& path, std::string_view bytes,
-                  const std::function<void()>& setUp = {});
+                  const std::function<void()>& setUp = {},
+                  const std::function<void()>& midway = {});
 
-// Starts the same save, stops it half-way through writing its temporary file
-// and kills it there (SIGKILL). False when it never wrote one.
-bool killWhileWriting(const Saver& saver, const std::filesystem::path& path,
-                      std::string_view bytes);
+// Where a save is killed.
+enum class KillPoint {
+  whileWriting,  // half-way through writing its temporary file
+  onceNamed,     // once its new file got its first name
+};
+
+// Starts the same save, stops it at `point` and kills it there (SIGKILL).
+// False when it never got there.
+bool killSave(const Saver& saver, const std::filesystem::path& path, std::string_view bytes,
+              KillPoint point);
 
 }  // namespace korvane::testing

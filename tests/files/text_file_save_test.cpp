@@ -224,12 +224,38 @@ TEST_F(SaveFile, SaveKilledWhileWritingLeavesNothingBehind) {
   const fs::path file = dir / "plan.gph";
   for (const bool present : {true, false}) {
     if (present) writeBytes(file, oldBytes);
-    ASSERT_TRUE(testing::killWhileWriting(testing::processSaver(), file, plan)) << present;
+    ASSERT_TRUE(testing::killSave(testing::processSaver(), file, plan,
+                                  testing::KillPoint::whileWriting))
+        << present;
     EXPECT_EQ(namesIn(dir), present ? std::vector<std::string>{"plan.gph"}
                                     : std::vector<std::string>{})
         << present;
     if (present) {
       EXPECT_EQ(bytesOf(file), oldBytes);
+    }
+    fs::remove(file);
+  }
+}
+
+// Once written, a new file takes its final name at once; a file that replaces
+// another has a hidden name first, and a save killed then leaves the whole
+// plan under it beside the old file.
+TEST_F(SaveFile, SaveKilledOnceItsFileIsNamedLeavesTheWholePlan) {
+  const std::string plan(1 << 20, 'p');
+  const fs::path file = dir / "plan.gph";
+  for (const bool present : {true, false}) {
+    if (present) writeBytes(file, oldBytes);
+    ASSERT_TRUE(
+        testing::killSave(testing::processSaver(), file, plan, testing::KillPoint::onceNamed))
+        << present;
+    const std::vector<std::string> names = namesIn(dir);
+    ASSERT_EQ(names.size(), present ? 2u : 1u) << present;
+    EXPECT_EQ(names.back(), "plan.gph");
+    EXPECT_EQ(bytesOf(file), present ? oldBytes : plan);
+    if (present) {
+      EXPECT_TRUE(names.front().starts_with(".korvane-")) << names.front();
+      EXPECT_EQ(bytesOf(dir / names.front()), plan);
+      fs::remove(dir / names.front());
     }
     fs::remove(file);
   }
@@ -263,10 +289,11 @@ TEST_F(SaveFile, ReplacedFileKeepsItsPermissionsAndItsLinks) {
 }
 
 // A crash right after a save must not lose the file's new name: the folder
-// is synced after the rename, or its whole file system where the folder
-// cannot be opened or synced. Once the rename is done the save is done, so
-// nothing after it is reported. Writing in place renames nothing.
-TEST_F(SaveFile, FolderIsSyncedAfterTheRename) {
+// is synced after the file got it (a rename, or a link for a file made
+// without a name), or its whole file system where the folder cannot be
+// opened or synced. Once the name is given the save is done, so nothing after
+// it is reported. Writing in place names nothing.
+TEST_F(SaveFile, FolderIsSyncedAfterTheFileIsNamed) {
   writeBytes(dir / "old.gph", oldBytes);
   writeBytes(dir / "unsynced.gph", oldBytes);
   const fs::path closed = fileInClosedFolder();
@@ -283,10 +310,18 @@ TEST_F(SaveFile, FolderIsSyncedAfterTheRename) {
     std::vector<std::string> lastCalls;
     testing::Saver saver = testing::processSaver();
     bool folderSyncFails = false;
+    bool unnamedFiles = true;
   };
   const auto renamed = [](const fs::path& file) { return "rename " + file.string(); };
+  const auto linked = [](const fs::path& file) { return "link " + file.string(); };
   const std::vector<Case> cases = {
-      {dir / "new.gph", {renamed(dir / "new.gph"), "fsync " + dir.string()}},
+      // A new file made without a name gets its own at once, so no other is left by a kill.
+      {dir / "new.gph", {linked(dir / "new.gph"), "fsync " + dir.string()}},
+      {dir / "new-named.gph",
+       {renamed(dir / "new-named.gph"), "fsync " + dir.string()},
+       testing::processSaver(),
+       false,
+       false},
       {dir / "old.gph", {renamed(dir / "old.gph"), "fsync " + dir.string()}},
       {closed, {"fsync " + closed.string()}},
       {writeOnly / "plan.gph",
@@ -299,15 +334,19 @@ TEST_F(SaveFile, FolderIsSyncedAfterTheRename) {
        true},
   };
   for (const Case& c : cases) {
-    const testing::SaveResult result = testing::saveAs(
-        c.saver, c.file, newBytes, [&] { testing::folderSyncFails = c.folderSyncFails; });
+    const testing::SaveResult result = testing::saveAs(c.saver, c.file, newBytes, [&] {
+      testing::folderSyncFails = c.folderSyncFails;
+      testing::unnamedFilesUnsupported = !c.unnamedFiles;
+    });
     EXPECT_EQ(result.reason, std::nullopt) << c.file;
     EXPECT_EQ(bytesOf(c.file), newBytes) << c.file;
     const std::vector<std::string>& calls = result.calls;
     ASSERT_GE(calls.size(), c.lastCalls.size()) << c.file;
     EXPECT_EQ(std::vector(calls.end() - c.lastCalls.size(), calls.end()), c.lastCalls);
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
-                            [](const std::string& call) { return call.starts_with("rename"); }),
+                            [&](const std::string& call) {
+                              return call == renamed(c.file) || call == linked(c.file);
+                            }),
               c.file == closed ? 0 : 1);
   }
 }
