@@ -61,4 +61,19 @@ inline bool writeGeneratedPng(const wxString& path, int width, int height, int r
   return out.IsOpened() && out.Write(file.data(), file.size()) == file.size() && out.Close();
 }
 
+// An ICO file of one entry stored as the PNG image in png, side × side
+// pixels, as icon tools store their 256-pixel entries.
+inline std::string icoHoldingPng(const std::string& png, int side) {
+  const auto littleEndian = [](std::uint32_t value, int bytes) {
+    std::string out;
+    for (int at = 0; at < bytes; ++at) out.push_back(static_cast<char>(value >> (8 * at)));
+    return out;
+  };
+  const auto directorySide = static_cast<std::uint32_t>(side >= 256 ? 0 : side);
+  return littleEndian(0, 2) + littleEndian(1, 2) + littleEndian(1, 2) +
+         littleEndian(directorySide, 1) + littleEndian(directorySide, 1) + littleEndian(0, 2) +
+         littleEndian(1, 2) + littleEndian(32, 2) +
+         littleEndian(static_cast<std::uint32_t>(png.size()), 4) + littleEndian(22, 4) + png;
+}
+
 }  // namespace korvane::testing
