@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,10 +23,6 @@ namespace {
 
 // The longest reason the window takes from a decoder.
 constexpr std::uint32_t longestReason = 4096;
-
-// Read at most this much at a time, so that the window serves its events in
-// between.
-constexpr std::size_t readsBetweenEvents = 64u << 20;
 
 std::string cannotStart(int error) {
   return std::string("its decoder cannot be started: ") + std::strerror(error);
@@ -49,19 +47,26 @@ std::variant<std::unique_ptr<DecoderProcess>, std::string> DecoderProcess::start
   const int readEnd = aboveStandardStreams(pipeFds[0]);
   const int writeEnd = aboveStandardStreams(pipeFds[1]);
   const int imageFd = aboveStandardStreams(fcntl(fileFd, F_DUPFD_CLOEXEC, 3));
+  // Moved above the pixels' descriptor as well, which dup2 fills in the child.
+  const int pixelsFd = aboveStandardStreams(memfd_create("korvane-pixels", MFD_CLOEXEC));
+  const int movedPixelsFd = pixelsFd == decodedPixelsFd
+                                ? fcntl(pixelsFd, F_DUPFD_CLOEXEC, decodedPixelsFd + 1)
+                                : pixelsFd;
+  if (movedPixelsFd != pixelsFd) close(pixelsFd);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, imageFd, 0);
   posix_spawn_file_actions_adddup2(&actions, writeEnd, 1);
+  posix_spawn_file_actions_adddup2(&actions, movedPixelsFd, decodedPixelsFd);
   // Nothing else of the window's, not even a descriptor opened without
   // O_CLOEXEC by a library, reaches the decoder.
-  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  posix_spawn_file_actions_addclosefrom_np(&actions, decodedPixelsFd + 1);
   const std::string memory = std::to_string(memoryBytes);
   std::vector<char*> argv = {const_cast<char*>(program.c_str()),
                              const_cast<char*>(memory.c_str()),
                              const_cast<char*>(fileName.c_str()), nullptr};
   pid_t pid = 0;
-  const int error = readEnd < 0 || writeEnd < 0 || imageFd < 0
+  const int error = readEnd < 0 || writeEnd < 0 || imageFd < 0 || movedPixelsFd < 0
                         ? EMFILE
                         : posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(),
                                       environ);
@@ -69,21 +74,22 @@ std::variant<std::unique_ptr<DecoderProcess>, std::string> DecoderProcess::start
   for (const int fd : {writeEnd, imageFd})
     if (fd >= 0) close(fd);
   if (error != 0) {
-    if (readEnd >= 0) close(readEnd);
+    for (const int fd : {readEnd, movedPixelsFd})
+      if (fd >= 0) close(fd);
     return cannotStart(error);
   }
   fcntl(readEnd, F_SETFL, O_NONBLOCK);
-  // A larger pipe takes the pixels in fewer rounds; the system may refuse.
-  fcntl(readEnd, F_SETPIPE_SZ, 1 << 20);
-  return std::unique_ptr<DecoderProcess>(new DecoderProcess(pid, readEnd, memoryBytes));
+  return std::unique_ptr<DecoderProcess>(
+      new DecoderProcess(pid, readEnd, movedPixelsFd, memoryBytes));
 }
 
-DecoderProcess::DecoderProcess(pid_t pid, int replyFd, std::uint64_t memoryBytes)
-    : pid_(pid), replyFd_(replyFd), memoryBytes_(memoryBytes) {}
+DecoderProcess::DecoderProcess(pid_t pid, int replyFd, int pixelsFd, std::uint64_t memoryBytes)
+    : pid_(pid), replyFd_(replyFd), pixelsFd_(pixelsFd), memoryBytes_(memoryBytes) {}
 
 DecoderProcess::~DecoderProcess() {
   stop();
   closeReply();
+  close(pixelsFd_);
 }
 
 bool DecoderProcess::advance(int timeoutMs) {
@@ -117,12 +123,26 @@ void DecoderProcess::stop() {
 }
 
 guchar* DecoderProcess::takePixels() {
-  if (!pixels_ || pixelsGot_ != pixelBytes_) return nullptr;
-  return pixels_.release();
+  if (!ended_ || !headerValid_ || header_.status != DecodeStatus::decoded) return nullptr;
+  struct stat file;
+  if (fstat(pixelsFd_, &file) != 0 || static_cast<std::size_t>(file.st_size) != pixelBytes_) {
+    mismatched_ = true;
+    return nullptr;
+  }
+  // Private: what the window changes stays its own.
+  void* pixels = mmap(nullptr, pixelBytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE, pixelsFd_, 0);
+  if (pixels == MAP_FAILED) {
+    outOfMemoryHere_ = true;
+    return nullptr;
+  }
+  return static_cast<guchar*>(pixels);
+}
+
+void DecoderProcess::freePixels(guchar* pixels, gpointer byteCount) {
+  munmap(pixels, GPOINTER_TO_SIZE(byteCount));
 }
 
 bool DecoderProcess::readAvailable() {
-  std::size_t total = 0;
   for (;;) {
     const auto [at, room] = nextSpace();
     char extra;
@@ -133,21 +153,17 @@ bool DecoderProcess::readAvailable() {
     if (got <= 0) return false;
     if (room == 0) mismatched_ = true;
     if (!mismatched_) received(static_cast<std::size_t>(got));
-    if (mismatched_ || outOfMemoryHere_) {
+    if (mismatched_) {
       // The rest of the reply cannot be taken: the decoder need not go on.
       kill(pid_, SIGKILL);
       return false;
     }
-    total += static_cast<std::size_t>(got);
-    if (total >= readsBetweenEvents) return true;
   }
 }
 
 std::pair<char*, std::size_t> DecoderProcess::nextSpace() {
   if (headerGot_ < sizeof header_)
     return {reinterpret_cast<char*>(&header_) + headerGot_, sizeof header_ - headerGot_};
-  if (pixels_) return {reinterpret_cast<char*>(pixels_.get()) + pixelsGot_,
-                       pixelBytes_ - pixelsGot_};
   return {reason_.data() + reasonGot_, reason_.size() - reasonGot_};
 }
 
@@ -155,8 +171,6 @@ void DecoderProcess::received(std::size_t count) {
   if (headerGot_ < sizeof header_) {
     headerGot_ += count;
     if (headerGot_ == sizeof header_) headerReceived();
-  } else if (pixels_) {
-    pixelsGot_ += count;
   } else {
     reasonGot_ += count;
   }
@@ -189,8 +203,6 @@ void DecoderProcess::headerReceived() {
   if (h.status != DecodeStatus::decoded) return;
   pixelBytes_ = static_cast<std::size_t>(h.width) * static_cast<std::size_t>(h.height) *
                 static_cast<std::size_t>(h.channels);
-  pixels_.reset(static_cast<guchar*>(g_try_malloc(pixelBytes_)));
-  outOfMemoryHere_ = !pixels_;
 }
 
 void DecoderProcess::closeReply() {

@@ -14,8 +14,9 @@
 namespace korvane {
 
 // One run of the decoder program on one image file: started with the file as
-// its standard input and a pipe as its standard output, then fed from by
-// advance() until it has ended, or ended by stop().
+// its standard input, a pipe as its standard output and a memory file for
+// the pixels, then read from by advance() until it has ended, or ended by
+// stop().
 class DecoderProcess {
  public:
   // Starts the decoder program at `program` on the regular file open at
@@ -37,12 +38,15 @@ class DecoderProcess {
   pid_t pid() const { return pid_; }
 
   // Once it has ended: the reply's header when it came whole and holds what
-  // the window can take, the reason text of a failure, the pixels of a
-  // decoded image (all of them, or null), and how the process ended.
+  // the window can take, the reason text of a failure, and how the process
+  // ended.
   const DecodeReply* reply() const { return headerValid_ ? &header_ : nullptr; }
   const std::string& reason() const { return reason_; }
-  // Takes the pixels, to be freed with g_free.
+  // The pixels of a decoded image, mapped from the memory file, all of them
+  // or none; freed with freePixels.
   guchar* takePixels();
+  static void freePixels(guchar* pixels, gpointer byteCount);
+  std::size_t pixelBytes() const { return pixelBytes_; }
   // The reply did not match what its header announced, or announced an
   // image the window cannot take.
   bool mismatched() const { return mismatched_; }
@@ -52,7 +56,7 @@ class DecoderProcess {
   bool stoppedHere() const { return stopped_; }
 
  private:
-  DecoderProcess(pid_t pid, int replyFd, std::uint64_t memoryBytes);
+  DecoderProcess(pid_t pid, int replyFd, int pixelsFd, std::uint64_t memoryBytes);
   // Reads what the pipe holds now; false once it is closed.
   bool readAvailable();
   // Where the next bytes of the reply go, and how many may come.
@@ -64,15 +68,14 @@ class DecoderProcess {
 
   pid_t pid_;
   int replyFd_;
+  int pixelsFd_;
   std::uint64_t memoryBytes_;
   DecodeReply header_{};
   std::size_t headerGot_ = 0;
   bool headerValid_ = false;
   std::string reason_;
   std::size_t reasonGot_ = 0;
-  std::unique_ptr<guchar, decltype(&g_free)> pixels_{nullptr, g_free};
   std::size_t pixelBytes_ = 0;
-  std::size_t pixelsGot_ = 0;
   bool mismatched_ = false;
   bool outOfMemoryHere_ = false;
   bool ended_ = false;

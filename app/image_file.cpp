@@ -46,14 +46,16 @@ std::variant<Pixbuf, std::string> decoderResult(DecoderProcess& decoder, const w
     return unreadableImageMessage(path, decodingNeedsMoreMemoryReason(memory));
   guchar* pixels = decoder.takePixels();
   const int status = decoder.waitStatus();
+  const gpointer byteCount = GSIZE_TO_POINTER(decoder.pixelBytes());
   if (!reply || !pixels || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    g_free(pixels);
+    if (pixels) DecoderProcess::freePixels(pixels, byteCount);
     return unreadableImageMessage(path, failureReason(decoder, memory));
   }
+  // The pixbuf takes the mapped pixels as they are, without a copy.
   const int rowstride = reply->width * reply->channels;
-  return Pixbuf(gdk_pixbuf_new_from_data(
-      pixels, GDK_COLORSPACE_RGB, reply->channels == 4, 8, reply->width, reply->height, rowstride,
-      [](guchar* data, gpointer) { g_free(data); }, nullptr));
+  return Pixbuf(gdk_pixbuf_new_from_data(pixels, GDK_COLORSPACE_RGB, reply->channels == 4, 8,
+                                         reply->width, reply->height, rowstride,
+                                         DecoderProcess::freePixels, byteCount));
 }
 
 }  // namespace

@@ -30,14 +30,24 @@ const BenchImage images[] = {
     {"png", 800, 600}, {"png", 8000, 8000}, {"jpeg", 800, 600}, {"jpeg", 8000, 8000}};
 
 // A scratch directory that lives as long as the program.
-const fs::path& scratchDir() {
-  static const fs::path dir = [] {
+class ScratchDir {
+ public:
+  ScratchDir() {
     std::string pattern = (fs::temp_directory_path() / "korvane-bench-XXXXXX").string();
-    fs::path made = mkdtemp(pattern.data());
-    std::atexit([] { fs::remove_all(scratchDir()); });
-    return made;
-  }();
-  return dir;
+    path_ = mkdtemp(pattern.data());
+  }
+  ~ScratchDir() { fs::remove_all(path_); }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+const fs::path& scratchDir() {
+  static const ScratchDir dir;
+  return dir.path();
 }
 
 // The image file of images[index], made on first use: a colour gradient, so

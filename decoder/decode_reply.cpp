@@ -30,22 +30,25 @@ bool writeFailure(int fd, const DecodeFailure& failure) {
          writeAll(fd, failure.reason.data(), failure.reason.size());
 }
 
-bool writePixels(int fd, GdkPixbuf* pixbuf) {
+// The rows of the pixbuf, unpadded, to pixelsFd, then the header to fd.
+bool writePixels(int fd, int pixelsFd, GdkPixbuf* pixbuf) {
   DecodeReply reply;
   reply.status = DecodeStatus::decoded;
   reply.width = gdk_pixbuf_get_width(pixbuf);
   reply.height = gdk_pixbuf_get_height(pixbuf);
   reply.channels = gdk_pixbuf_get_n_channels(pixbuf);
-  if (!writeAll(fd, &reply, sizeof reply)) return false;
   const auto rowBytes = static_cast<std::size_t>(reply.width) * reply.channels;
   const auto rowstride = static_cast<std::size_t>(gdk_pixbuf_get_rowstride(pixbuf));
   const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
   const auto rows = static_cast<std::size_t>(reply.height);
   // Rows without padding lie as the window wants them: one write.
-  if (rowstride == rowBytes) return writeAll(fd, pixels, rowBytes * rows);
-  for (std::size_t row = 0; row < rows; ++row)
-    if (!writeAll(fd, pixels + row * rowstride, rowBytes)) return false;
-  return true;
+  if (rowstride == rowBytes) {
+    if (!writeAll(pixelsFd, pixels, rowBytes * rows)) return false;
+  } else {
+    for (std::size_t row = 0; row < rows; ++row)
+      if (!writeAll(pixelsFd, pixels + row * rowstride, rowBytes)) return false;
+  }
+  return writeAll(fd, &reply, sizeof reply);
 }
 
 int replyFd = -1;
@@ -68,9 +71,9 @@ GLogWriterOutput reportAllocationFailure(GLogLevelFlags level, const GLogField* 
 
 }  // namespace
 
-bool writeReply(int fd, const DecodeResult& result) {
+bool writeReply(int fd, int pixelsFd, const DecodeResult& result) {
   if (const auto* failure = std::get_if<DecodeFailure>(&result)) return writeFailure(fd, *failure);
-  return writePixels(fd, std::get<Pixbuf>(result).get());
+  return writePixels(fd, pixelsFd, std::get<Pixbuf>(result).get());
 }
 
 void reportFailedAllocations(int fd) {

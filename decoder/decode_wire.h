@@ -4,10 +4,12 @@
 
 namespace korvane {
 
-// What the decoder program sends back on its standard output: a header, then
-// for a decoded image its rows of width × channels bytes each, without
-// padding, or for an unreadable one the reason in reasonLength bytes of text.
-// Both ends are built together, so the header is sent as it lies in memory.
+// What the decoder program sends back on its standard output: a header, and
+// for an unreadable image the reason in reasonLength bytes of text. The
+// pixels of a decoded image go to descriptor 3, a memory file that the
+// window made and maps once the decoder has ended: rows of width × channels
+// bytes each, without padding. Both ends are built together, so the header
+// is sent as it lies in memory.
 enum class DecodeStatus : std::uint32_t {
   decoded = 1,
   // The reason follows.
@@ -33,5 +35,6 @@ struct DecodeReply {
 // The decoder's arguments: the memory the window may use, in bytes, and the
 // file's name (its type may be guessed from it); the file is its standard input.
 inline constexpr const char* decoderProgramName = "korvane-decode";
+inline constexpr int decodedPixelsFd = 3;
 
 }  // namespace korvane

@@ -1,7 +1,7 @@
 // korvane-decode: decodes one image for the window, in a process of its own,
 // so that a decoder that crashes, loops or over-allocates costs one message.
 // The image file is its standard input; the reply (decode_wire.h) goes to
-// its standard output.
+// its standard output and descriptor 3.
 #include <malloc.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -62,6 +62,6 @@ int main(int argc, char** argv) {
   if (!limitSelf(memoryBytes / 2 + fileSize + loaderCodeBytes)) return EXIT_FAILURE;
   reportFailedAllocations(replyFd);
   addToolkitDecoders();
-  return writeReply(replyFd, decode(memoryBytes, fileSize, argv[2])) ? EXIT_SUCCESS
-                                                                     : EXIT_FAILURE;
+  const DecodeResult result = decode(memoryBytes, fileSize, argv[2]);
+  return writeReply(replyFd, decodedPixelsFd, result) ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -325,21 +325,37 @@ TEST_F(OpenImage, APcxTooLargeToDrawIsRefused) {
   expectFirstMapKept();
 }
 
+// The bytes of a PNG of one colour.
+std::string solidPng(int width, int height, const wxColour& colour) {
+  wxMemoryOutputStream png;
+  if (!solidImage(width, height, colour).SaveFile(png, wxBITMAP_TYPE_PNG)) return "";
+  std::string bytes(png.GetLength(), '\0');
+  png.CopyTo(bytes.data(), bytes.size());
+  return bytes;
+}
+
 TEST_F(OpenImage, FormatsBeyondTheOfferedOnesStillOpen) {
-  // PCX goes to the toolkit's decoder, the others to gdk-pixbuf's.
+  // PCX goes to the toolkit's decoder, the others to gdk-pixbuf's; an icon
+  // whose entry is a PNG image, as icon tools store large ones, goes to the
+  // toolkit's icon decoder, as gdk-pixbuf's refuses it.
   const struct {
     const char* name;
     wxBitmapType saveAs;
+    std::string bytes;  // written instead when not empty
   } files[] = {
-      {"map.pcx", wxBITMAP_TYPE_PCX},
-      {"map.tif", wxBITMAP_TYPE_TIF},
-      {"map.pnm", wxBITMAP_TYPE_PNM},
-      {"map.xpm", wxBITMAP_TYPE_XPM},
+      {"map.pcx", wxBITMAP_TYPE_PCX, ""},
+      {"map.tif", wxBITMAP_TYPE_TIF, ""},
+      {"map.pnm", wxBITMAP_TYPE_PNM, ""},
+      {"map.xpm", wxBITMAP_TYPE_XPM, ""},
+      {"map.ico", wxBITMAP_TYPE_ICO, testing::icoHoldingPng(solidPng(64, 48, olive), 64, 48)},
   };
   for (const auto& f : files) {
     SCOPED_TRACE(f.name);
     const wxString path = dir.file(f.name);
-    ASSERT_TRUE(saveSolid(path, f.saveAs, 64, 48, olive));
+    if (f.bytes.empty())
+      ASSERT_TRUE(saveSolid(path, f.saveAs, 64, 48, olive));
+    else
+      writeFile(f.name, f.bytes);
     dialogs.fileAnswers.push_back(path);
 
     chooseImageFile();
@@ -353,28 +369,6 @@ TEST_F(OpenImage, FormatsBeyondTheOfferedOnesStillOpen) {
     EXPECT_TRUE(testing::hasColour(shown, 60, 45, olive));
     EXPECT_TRUE(testing::isWhite(shown, 70, 45));
   }
-}
-
-// gdk-pixbuf refuses an icon entry stored as a PNG image ("Compressed icons
-// are not supported"); the toolkit's icon decoder reads it.
-TEST_F(OpenImage, AnIconWithAPngEntryOpens) {
-  wxMemoryOutputStream png;
-  ASSERT_TRUE(solidImage(256, 256, olive).SaveFile(png, wxBITMAP_TYPE_PNG));
-  std::string pngBytes(png.GetLength(), '\0');
-  png.CopyTo(pngBytes.data(), pngBytes.size());
-  const wxString path = writeFile("map.ico", testing::icoHoldingPng(pngBytes, 256));
-  dialogs.fileAnswers.push_back(path);
-
-  chooseImageFile();
-
-  EXPECT_TRUE(dialogs.messages.empty());
-  const MapImage& image = window.state().imageVar.get();
-  ASSERT_TRUE(image && image->IsOk());
-  EXPECT_EQ(image->GetSize(), wxSize(256, 256));
-  const wxImage shown = window.shownCanvas();
-  ASSERT_TRUE(shown.IsOk());
-  EXPECT_TRUE(testing::hasColour(shown, 150, 100, olive));
-  EXPECT_EQ(window.window.status->GetStatusText(), path);
 }
 
 // Files on which the toolkit's own decoders or gdk-pixbuf's loaders crashed,
