@@ -37,10 +37,10 @@ class DecoderProcess {
   void stop();
   pid_t pid() const { return pid_; }
 
-  // Once it has ended: the reply's header when it came whole and holds what
-  // the window can take, the reason text of a failure, and how the process
+  // Once it has ended: the reply's header when it came whole, holds what the
+  // window can take and nothing followed it, the reason text of a failure, and how the process
   // ended.
-  const DecodeReply* reply() const { return headerValid_ ? &header_ : nullptr; }
+  const DecodeReply* reply() const { return headerValid_ && !mismatched_ ? &header_ : nullptr; }
   const std::string& reason() const { return reason_; }
   // The pixels of a decoded image, mapped from the memory file, all of them
   // or none; freed with freePixels.

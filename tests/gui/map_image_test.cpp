@@ -24,6 +24,7 @@
 #include "decoder_children.h"
 #include "generated_png.h"
 #include "hostile_images.h"
+#include "icon_dirs_fixture.h"
 #include "pixels.h"
 #include "temp_dir.h"
 #include "tests/files/pipe_unblocker.h"
@@ -536,6 +537,66 @@ TEST(DecodeImageFile, AnImageOverHalfOfWhatTheProgramMayUseIsRefusedBeforeItIsDe
             "The image file \"" + path.utf8_string() +
                 "\" is 20000 × 20000 pixels, which would take 3.2 GB of memory to show, more "
                 "than half of the 1.1 GB that this program may use.");
+}
+
+// A decoder program that sends `reply` and ends with exitCode, made in dir.
+void writeFakeDecoder(const wxString& dir, const std::string& reply, int exitCode) {
+  const std::string folder(dir.fn_str());
+  std::ofstream(folder + "/reply", std::ios::binary) << reply;
+  const std::string program = folder + "/" + decoderProgramName;
+  std::ofstream(program) << "#!/bin/sh\ncat '" << folder << "/reply'\nexit " << exitCode << "\n";
+  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+}
+
+std::string replyBytes(DecodeStatus status, int width, int height, int channels,
+                       std::uint32_t magic = DecodeReply::decodeReplyMagic) {
+  DecodeReply reply;
+  reply.magic = magic;
+  reply.status = status;
+  reply.width = width;
+  reply.height = height;
+  reply.channels = channels;
+  return std::string(reinterpret_cast<const char*>(&reply), sizeof reply);
+}
+
+// The window believes nothing that a decoder returns without checking it.
+TEST(DecodeImageFile, AReplyThatDoesNotMatchWhatItAnnouncesGivesOneMessage) {
+  const testing::TempDir dir;
+  const wxString path = dir.file("map.png");
+  ASSERT_TRUE(saveSolid(path, wxBITMAP_TYPE_PNG, 64, 48, olive));
+  const std::string mismatch = "its decoder failed: what it returned does not match the size "
+                               "it announced";
+  const struct {
+    const char* what;
+    std::string reply;
+    int exitCode;
+    std::string reason;
+  } cases[] = {
+      {"pixels announced, none sent", replyBytes(DecodeStatus::decoded, 64, 48, 3), 0, mismatch},
+      {"a side the window cannot draw", replyBytes(DecodeStatus::decoded, 40000, 1, 3), 0,
+       mismatch},
+      {"five channels", replyBytes(DecodeStatus::decoded, 64, 48, 5), 0, mismatch},
+      {"another program's reply", replyBytes(DecodeStatus::decoded, 64, 48, 3, 0x12345678), 0,
+       mismatch},
+      {"a refusal of an image that fits", replyBytes(DecodeStatus::tooLarge, 64, 48, 0), 0,
+       mismatch},
+      {"a byte past the reply", replyBytes(DecodeStatus::outOfMemory, 0, 0, 0) + "x", 0, mismatch},
+      {"no reply", "", 3, "its decoder failed (exit status 3)"},
+      {"no reply, exit status 0", "", 0, "its decoder failed: it returned no image"},
+  };
+  const wxString fakeDir = dir.file("libexec");
+  ASSERT_TRUE(std::filesystem::create_directory(std::string(fakeDir.fn_str())));
+  const testing::ScopedEnv libexec("korvane_libexecdir", std::string(fakeDir.fn_str()));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFakeDecoder(fakeDir, c.reply, c.exitCode);
+
+    const auto decoded = decodeImageFile(
+        path, gibibyte, [](DecoderProcess& decoder) { return waitAtMost(decoder, 1min); });
+
+    ASSERT_TRUE(std::holds_alternative<std::string>(decoded));
+    EXPECT_EQ(std::get<std::string>(decoded), unreadableImageMessage(path, c.reason));
+  }
 }
 
 }  // namespace
