@@ -28,6 +28,10 @@ std::string cannotStart(int error) {
   return std::string("its decoder cannot be started: ") + std::strerror(error);
 }
 
+// Read at most this much at a time, so that the window serves its events in
+// between.
+constexpr std::size_t readsBetweenEvents = 64u << 20;
+
 // A descriptor at 3 or above, so that putting another on the child's
 // standard input or output cannot overwrite it; closed on exec.
 int aboveStandardStreams(int fd) {
@@ -122,27 +126,29 @@ void DecoderProcess::stop() {
   reap(0);
 }
 
-guchar* DecoderProcess::takePixels() {
-  if (!ended_ || !headerValid_ || header_.status != DecodeStatus::decoded) return nullptr;
+DecoderProcess::Pixels DecoderProcess::takePixels() {
+  if (!ended_ || !reply() || header_.status != DecodeStatus::decoded) return {};
+  if (header_.pixelsFollow) {
+    if (pipedGot_ != pixelBytes_) return {};
+    return {pipedPixels_.release(), [](guchar* bytes, gpointer) { g_free(bytes); }, nullptr};
+  }
   struct stat file;
   if (fstat(pixelsFd_, &file) != 0 || static_cast<std::size_t>(file.st_size) != pixelBytes_) {
     mismatched_ = true;
-    return nullptr;
+    return {};
   }
   // Private: what the window changes stays its own.
-  void* pixels = mmap(nullptr, pixelBytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE, pixelsFd_, 0);
-  if (pixels == MAP_FAILED) {
+  void* bytes = mmap(nullptr, pixelBytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE, pixelsFd_, 0);
+  if (bytes == MAP_FAILED) {
     outOfMemoryHere_ = true;
-    return nullptr;
+    return {};
   }
-  return static_cast<guchar*>(pixels);
-}
-
-void DecoderProcess::freePixels(guchar* pixels, gpointer byteCount) {
-  munmap(pixels, GPOINTER_TO_SIZE(byteCount));
+  const auto unmap = [](guchar* mapped, gpointer size) { munmap(mapped, GPOINTER_TO_SIZE(size)); };
+  return {static_cast<guchar*>(bytes), unmap, GSIZE_TO_POINTER(pixelBytes_)};
 }
 
 bool DecoderProcess::readAvailable() {
+  std::size_t total = 0;
   for (;;) {
     const auto [at, room] = nextSpace();
     char extra;
@@ -153,17 +159,21 @@ bool DecoderProcess::readAvailable() {
     if (got <= 0) return false;
     if (room == 0) mismatched_ = true;
     if (!mismatched_) received(static_cast<std::size_t>(got));
-    if (mismatched_) {
+    if (mismatched_ || outOfMemoryHere_) {
       // The rest of the reply cannot be taken: the decoder need not go on.
       kill(pid_, SIGKILL);
       return false;
     }
+    total += static_cast<std::size_t>(got);
+    if (total >= readsBetweenEvents) return true;
   }
 }
 
 std::pair<char*, std::size_t> DecoderProcess::nextSpace() {
   if (headerGot_ < sizeof header_)
     return {reinterpret_cast<char*>(&header_) + headerGot_, sizeof header_ - headerGot_};
+  if (pipedPixels_)
+    return {reinterpret_cast<char*>(pipedPixels_.get()) + pipedGot_, pixelBytes_ - pipedGot_};
   return {reason_.data() + reasonGot_, reason_.size() - reasonGot_};
 }
 
@@ -171,6 +181,8 @@ void DecoderProcess::received(std::size_t count) {
   if (headerGot_ < sizeof header_) {
     headerGot_ += count;
     if (headerGot_ == sizeof header_) headerReceived();
+  } else if (pipedPixels_) {
+    pipedGot_ += count;
   } else {
     reasonGot_ += count;
   }
@@ -182,7 +194,7 @@ void DecoderProcess::headerReceived() {
   switch (h.status) {
     case DecodeStatus::decoded:
       valid = valid && h.width > 0 && h.height > 0 && (h.channels == 3 || h.channels == 4) &&
-              imageFit(h.width, h.height, memoryBytes_) == ImageFit::fits;
+              h.pixelsFollow <= 1 && imageFit(h.width, h.height, memoryBytes_) == ImageFit::fits;
       break;
     case DecodeStatus::unreadable:
       valid = valid && h.reasonLength <= longestReason;
@@ -203,6 +215,9 @@ void DecoderProcess::headerReceived() {
   if (h.status != DecodeStatus::decoded) return;
   pixelBytes_ = static_cast<std::size_t>(h.width) * static_cast<std::size_t>(h.height) *
                 static_cast<std::size_t>(h.channels);
+  if (!h.pixelsFollow) return;
+  pipedPixels_.reset(static_cast<guchar*>(g_try_malloc(pixelBytes_)));
+  outOfMemoryHere_ = !pipedPixels_;
 }
 
 void DecoderProcess::closeReply() {

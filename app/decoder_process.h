@@ -7,7 +7,7 @@
 #include <string>
 #include <variant>
 
-#include <glib.h>
+#include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include "decoder/decode_wire.h"
 
@@ -42,11 +42,13 @@ class DecoderProcess {
   // ended.
   const DecodeReply* reply() const { return headerValid_ && !mismatched_ ? &header_ : nullptr; }
   const std::string& reason() const { return reason_; }
-  // The pixels of a decoded image, mapped from the memory file, all of them
-  // or none; freed with freePixels.
-  guchar* takePixels();
-  static void freePixels(guchar* pixels, gpointer byteCount);
-  std::size_t pixelBytes() const { return pixelBytes_; }
+  // The pixels of a decoded image, all of them or none, and how to free them.
+  struct Pixels {
+    guchar* bytes = nullptr;
+    GdkPixbufDestroyNotify free = nullptr;
+    gpointer freeData = nullptr;
+  };
+  Pixels takePixels();
   // The reply did not match what its header announced, or announced an
   // image the window cannot take.
   bool mismatched() const { return mismatched_; }
@@ -76,6 +78,9 @@ class DecoderProcess {
   std::string reason_;
   std::size_t reasonGot_ = 0;
   std::size_t pixelBytes_ = 0;
+  // Pixels that came on the pipe.
+  std::unique_ptr<guchar, decltype(&g_free)> pipedPixels_{nullptr, g_free};
+  std::size_t pipedGot_ = 0;
   bool mismatched_ = false;
   bool outOfMemoryHere_ = false;
   bool ended_ = false;

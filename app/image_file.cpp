@@ -44,18 +44,17 @@ std::variant<Pixbuf, std::string> decoderResult(DecoderProcess& decoder, const w
     return *imageTooLargeMessage(path, wxSize(reply->width, reply->height), memory);
   if (reply && reply->status == DecodeStatus::outOfMemory)
     return unreadableImageMessage(path, decodingNeedsMoreMemoryReason(memory));
-  guchar* pixels = decoder.takePixels();
+  const DecoderProcess::Pixels pixels = decoder.takePixels();
   const int status = decoder.waitStatus();
-  const gpointer byteCount = GSIZE_TO_POINTER(decoder.pixelBytes());
-  if (!reply || !pixels || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    if (pixels) DecoderProcess::freePixels(pixels, byteCount);
+  if (!reply || !pixels.bytes || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (pixels.bytes) pixels.free(pixels.bytes, pixels.freeData);
     return unreadableImageMessage(path, failureReason(decoder, memory));
   }
-  // The pixbuf takes the mapped pixels as they are, without a copy.
+  // The pixbuf takes the pixels as they are, without a copy.
   const int rowstride = reply->width * reply->channels;
-  return Pixbuf(gdk_pixbuf_new_from_data(pixels, GDK_COLORSPACE_RGB, reply->channels == 4, 8,
-                                         reply->width, reply->height, rowstride,
-                                         DecoderProcess::freePixels, byteCount));
+  return Pixbuf(gdk_pixbuf_new_from_data(pixels.bytes, GDK_COLORSPACE_RGB, reply->channels == 4,
+                                         8, reply->width, reply->height, rowstride, pixels.free,
+                                         pixels.freeData));
 }
 
 }  // namespace

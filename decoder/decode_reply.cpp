@@ -30,25 +30,32 @@ bool writeFailure(int fd, const DecodeFailure& failure) {
          writeAll(fd, failure.reason.data(), failure.reason.size());
 }
 
-// The rows of the pixbuf, unpadded, to pixelsFd, then the header to fd.
+// The rows of the pixbuf, unpadded, to fd.
+bool writeRows(int fd, GdkPixbuf* pixbuf) {
+  const auto rowBytes = static_cast<std::size_t>(gdk_pixbuf_get_width(pixbuf)) *
+                        static_cast<std::size_t>(gdk_pixbuf_get_n_channels(pixbuf));
+  const auto rowstride = static_cast<std::size_t>(gdk_pixbuf_get_rowstride(pixbuf));
+  const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
+  const auto rows = static_cast<std::size_t>(gdk_pixbuf_get_height(pixbuf));
+  // Rows without padding lie as the window wants them: one write.
+  if (rowstride == rowBytes) return writeAll(fd, pixels, rowBytes * rows);
+  for (std::size_t row = 0; row < rows; ++row)
+    if (!writeAll(fd, pixels + row * rowstride, rowBytes)) return false;
+  return true;
+}
+
+// The pixels to pixelsFd, then the header to fd; where the memory file
+// takes no more (a file size limit), the header and then the pixels to fd.
 bool writePixels(int fd, int pixelsFd, GdkPixbuf* pixbuf) {
   DecodeReply reply;
   reply.status = DecodeStatus::decoded;
   reply.width = gdk_pixbuf_get_width(pixbuf);
   reply.height = gdk_pixbuf_get_height(pixbuf);
   reply.channels = gdk_pixbuf_get_n_channels(pixbuf);
-  const auto rowBytes = static_cast<std::size_t>(reply.width) * reply.channels;
-  const auto rowstride = static_cast<std::size_t>(gdk_pixbuf_get_rowstride(pixbuf));
-  const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
-  const auto rows = static_cast<std::size_t>(reply.height);
-  // Rows without padding lie as the window wants them: one write.
-  if (rowstride == rowBytes) {
-    if (!writeAll(pixelsFd, pixels, rowBytes * rows)) return false;
-  } else {
-    for (std::size_t row = 0; row < rows; ++row)
-      if (!writeAll(pixelsFd, pixels + row * rowstride, rowBytes)) return false;
-  }
-  return writeAll(fd, &reply, sizeof reply);
+  if (writeRows(pixelsFd, pixbuf)) return writeAll(fd, &reply, sizeof reply);
+  if (errno != EFBIG || ftruncate(pixelsFd, 0) != 0) return false;
+  reply.pixelsFollow = 1;
+  return writeAll(fd, &reply, sizeof reply) && writeRows(fd, pixbuf);
 }
 
 int replyFd = -1;

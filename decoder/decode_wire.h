@@ -6,9 +6,10 @@ namespace korvane {
 
 // What the decoder program sends back on its standard output: a header, and
 // for an unreadable image the reason in reasonLength bytes of text. The
-// pixels of a decoded image go to descriptor 3, a memory file that the
-// window made and maps once the decoder has ended: rows of width × channels
-// bytes each, without padding. Both ends are built together, so the header
+// pixels of a decoded image, rows of width × channels bytes each without
+// padding, go to descriptor 3, a memory file that the window made and maps
+// once the decoder has ended; where a file size limit keeps them out of it,
+// they follow the header instead. Both ends are built together, so the header
 // is sent as it lies in memory.
 enum class DecodeStatus : std::uint32_t {
   decoded = 1,
@@ -28,6 +29,8 @@ struct DecodeReply {
   // 3 (RGB) or 4 (RGB and alpha), one byte each.
   std::int32_t channels = 0;
   std::uint32_t reasonLength = 0;
+  // 1: the pixels follow the header.
+  std::uint32_t pixelsFollow = 0;
 
   static constexpr std::uint32_t decodeReplyMagic = 0x4b564431;  // "KVD1"
 };

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
   // The image may take half of the memory; its file is mapped beside it.
   if (!limitSelf(memoryBytes / 2 + fileSize + loaderCodeBytes)) return EXIT_FAILURE;
   reportFailedAllocations(replyFd);
+  // A file size limit fails the write of the pixels instead of ending us.
+  std::signal(SIGXFSZ, SIG_IGN);
   addToolkitDecoders();
   const DecodeResult result = decode(memoryBytes, fileSize, argv[2]);
   return writeReply(replyFd, decodedPixelsFd, result) ? EXIT_SUCCESS : EXIT_FAILURE;

@@ -6,10 +6,12 @@
 #include <wx/mstream.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -537,6 +539,35 @@ TEST(DecodeImageFile, AnImageOverHalfOfWhatTheProgramMayUseIsRefusedBeforeItIsDe
             "The image file \"" + path.utf8_string() +
                 "\" is 20000 × 20000 pixels, which would take 3.2 GB of memory to show, more "
                 "than half of the 1.1 GB that this program may use.");
+}
+
+// Whether the image at path decodes to 200 × 100 olive pixels once this
+// process may write no file beyond 32 KiB. The program ignores SIGXFSZ, as
+// the decoder does, so that a write past the limit fails instead of ending it.
+bool opensUnderAFileSizeLimit(const wxString& path) {
+  const rlimit limit{32768, 32768};
+  setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, SIG_IGN);
+  const auto decoded = decodeImageFile(
+      path, gibibyte, [](DecoderProcess& decoder) { return waitAtMost(decoder, 1min); });
+  const auto* pixbuf = std::get_if<Pixbuf>(&decoded);
+  if (!pixbuf) return false;
+  const guchar* pixel = gdk_pixbuf_read_pixels(pixbuf->get());
+  return gdk_pixbuf_get_width(pixbuf->get()) == 200 &&
+         gdk_pixbuf_get_height(pixbuf->get()) == 100 && pixel[0] == 128 && pixel[1] == 128 &&
+         pixel[2] == 0;
+}
+
+// The pixels cannot go to the memory file there and reach the window another
+// way. Run in a child process, whose limit cannot be raised again.
+TEST(DecodeImageFile, AnImageOpensUnderAFileSizeLimitBelowItsPixels) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const testing::TempDir dir;
+  const wxString path = dir.file("map.png");
+  // 60 000 bytes of pixels.
+  ASSERT_TRUE(saveSolid(path, wxBITMAP_TYPE_PNG, 200, 100, olive));
+  EXPECT_EXIT(std::_Exit(opensUnderAFileSizeLimit(path) ? 0 : 1), ::testing::ExitedWithCode(0),
+              "");
 }
 
 // A decoder program that sends `reply` and ends with exitCode, made in dir.
