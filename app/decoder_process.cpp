@@ -129,7 +129,10 @@ void DecoderProcess::stop() {
 DecoderProcess::Pixels DecoderProcess::takePixels() {
   if (!ended_ || !reply() || header_.status != DecodeStatus::decoded) return {};
   if (header_.pixelsFollow) {
-    if (pipedGot_ != pixelBytes_) return {};
+    if (pipedGot_ != pixelBytes_) {
+      mismatched_ = true;
+      return {};
+    }
     return {pipedPixels_.release(), [](guchar* bytes, gpointer) { g_free(bytes); }, nullptr};
   }
   struct stat file;
