@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "decoder/image_budget.h"
@@ -31,6 +32,23 @@ std::string cannotStart(int error) {
 // Read at most this much at a time, so that the window serves its events in
 // between.
 constexpr std::size_t readsBetweenEvents = 64u << 20;
+
+// The window's environment, where the decoder's allocator backs large blocks
+// (the pixels) with huge pages where the system allows: a page fault for
+// each 4 KiB of a large image costs more than decoding it.
+std::vector<std::string> decoderEnvironment() {
+  std::vector<std::string> variables;
+  std::string tunables = "GLIBC_TUNABLES=glibc.malloc.hugetlb=1";
+  for (char** variable = environ; *variable; ++variable) {
+    const std::string_view text(*variable);
+    if (text.starts_with("GLIBC_TUNABLES="))
+      tunables = std::string(text) + ":glibc.malloc.hugetlb=1";
+    else
+      variables.emplace_back(text);
+  }
+  variables.push_back(tunables);
+  return variables;
+}
 
 // A descriptor at 3 or above, so that putting another on the child's
 // standard input or output cannot overwrite it; closed on exec.
@@ -69,11 +87,15 @@ std::variant<std::unique_ptr<DecoderProcess>, std::string> DecoderProcess::start
   std::vector<char*> argv = {const_cast<char*>(program.c_str()),
                              const_cast<char*>(memory.c_str()),
                              const_cast<char*>(fileName.c_str()), nullptr};
+  std::vector<std::string> environment = decoderEnvironment();
+  std::vector<char*> envp;
+  for (std::string& variable : environment) envp.push_back(variable.data());
+  envp.push_back(nullptr);
   pid_t pid = 0;
   const int error = readEnd < 0 || writeEnd < 0 || imageFd < 0 || movedPixelsFd < 0
                         ? EMFILE
                         : posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(),
-                                      environ);
+                                      envp.data());
   posix_spawn_file_actions_destroy(&actions);
   for (const int fd : {writeEnd, imageFd})
     if (fd >= 0) close(fd);
