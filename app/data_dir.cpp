@@ -1,8 +1,12 @@
 #include "app/data_dir.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+
+#include "decoder/decode_wire.h"
 
 namespace korvane {
 namespace {
@@ -80,5 +84,14 @@ std::optional<std::string> findFileIn(const std::vector<std::string>& dirs,
 
 // Every candidate is determined before the first file is tested.
 std::optional<std::string> findIconFile() { return findFileIn(iconSearchDirs(), iconFileName); }
+
+std::optional<std::string> findDecoderProgram() {
+  std::vector<std::string> dirs;
+  if (const auto dir = exeDir()) dirs.push_back(*dir);
+  dirs.push_back(getLibexecDir());
+  return findFileIn(dirs, decoderProgramName, [](const std::string& path) {
+    return isExistingFile(path) && ::access(path.c_str(), X_OK) == 0;
+  });
+}
 
 }  // namespace korvane

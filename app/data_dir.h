@@ -42,4 +42,8 @@ std::optional<std::string> findFileIn(
 // The path of the first icon file in iconSearchDirs(), or none.
 std::optional<std::string> findIconFile();
 
+// The image decoder program: beside the executable (in the build tree), else
+// in getLibexecDir() where it is installed; none when neither holds it.
+std::optional<std::string> findDecoderProgram();
+
 }  // namespace korvane

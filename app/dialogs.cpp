@@ -2,10 +2,21 @@
 
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+#include <wx/progdlg.h>
 #include <wx/textdlg.h>
 
 namespace korvane {
 namespace {
+
+class WxProgress final : public ProgressDialog {
+ public:
+  WxProgress(wxWindow* parent, const wxString& title, const wxString& message)
+      : dialog_(title, message, 100, parent, wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME) {}
+  bool pulse() override { return dialog_.Pulse(); }
+
+ private:
+  wxProgressDialog dialog_;
+};
 
 class WxDialogs final : public Dialogs {
  public:
@@ -26,6 +37,11 @@ class WxDialogs final : public Dialogs {
                    long style) override {
     wxMessageDialog dialog(parent, message, caption, style);
     dialog.ShowModal();
+  }
+
+  std::unique_ptr<ProgressDialog> showProgress(wxWindow* parent, const wxString& title,
+                                               const wxString& message) override {
+    return std::make_unique<WxProgress>(parent, title, message);
   }
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <wx/string.h>
@@ -7,6 +8,14 @@
 class wxWindow;
 
 namespace korvane {
+
+// A modal progress dialog with a Cancel button, open while the object lives.
+class ProgressDialog {
+ public:
+  virtual ~ProgressDialog() = default;
+  // Shows that the work goes on; false once the user pressed Cancel.
+  virtual bool pulse() = 0;
+};
 
 // Every modal dialog the program opens goes through here, so that tests can
 // answer them. The program uses the real wx dialogs.
@@ -22,6 +31,9 @@ class Dialogs {
   // A modal wxMessageDialog.
   virtual void showMessage(wxWindow* parent, const wxString& message, const wxString& caption,
                            long style) = 0;
+  // A wxProgressDialog that pulses, application-modal, with Cancel.
+  virtual std::unique_ptr<ProgressDialog> showProgress(wxWindow* parent, const wxString& title,
+                                                       const wxString& message) = 0;
 };
 
 // The dialogs in use: the real ones unless a test installed its own.

@@ -2,12 +2,10 @@
 
 #include <wx/filename.h>
 
+#include "decoder/image_budget.h"
+
 namespace korvane {
 namespace {
-
-// About what a map costs: the decoded image and the copy that the window
-// draws from, four bytes a pixel each.
-constexpr std::uint64_t bytesPerPixel = 8;
 
 std::string theImageFile(const wxString& path) {
   return "The image file \"" + std::string(path.fn_str()) + "\"";
@@ -31,20 +29,26 @@ std::string memoryText(MemoryLimit memory) {
 
 std::optional<std::string> imageTooLargeMessage(const wxString& path, wxSize size,
                                                 MemoryLimit memory) {
-  if (size.x > longestImageSide || size.y > longestImageSide)
-    return imageOfSize(path, size) + ", more than the " + std::to_string(longestImageSide) +
-           " pixels a side that the window can draw.";
-  // Both sides are within longestImageSide, so the product cannot overflow.
-  const std::uint64_t bytes =
-      bytesPerPixel * static_cast<std::uint64_t>(size.x) * static_cast<std::uint64_t>(size.y);
-  if (2 * bytes > memory.bytes)
-    return imageOfSize(path, size) + ", which would take " + bytesText(bytes) +
-           " of memory to show, more than half of " + memoryText(memory) + ".";
+  switch (imageFit(size.x, size.y, memory.bytes)) {
+    case ImageFit::tooLargeToDraw:
+      return imageOfSize(path, size) + ", more than the " + std::to_string(longestImageSide) +
+             " pixels a side that the window can draw.";
+    case ImageFit::tooLargeForMemory:
+      return imageOfSize(path, size) + ", which would take " +
+             bytesText(bytesToShow(size.x, size.y)) + " of memory to show, more than half of " +
+             memoryText(memory) + ".";
+    case ImageFit::fits:
+      break;
+  }
   return std::nullopt;
 }
 
 std::string imageFileTooLongReason(MemoryLimit memory) {
   return "it is larger than half of " + memoryText(memory);
+}
+
+std::string decodingNeedsMoreMemoryReason(MemoryLimit memory) {
+  return "decoding it needs more than half of " + memoryText(memory);
 }
 
 std::string unreadableImageMessage(const wxString& path, const std::string& reason) {

@@ -7,13 +7,15 @@
 #include <vector>
 
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/scrolwin.h>
 #include <wx/statusbr.h>
 
 #include "app/dialogs.h"
 #include "app/error_dialog.h"
-#include "app/image_decoder.h"
+#include "app/decoder_wait.h"
+#include "app/image_file.h"
 #include "files/codec/file_types.h"
 
 namespace korvane {
@@ -31,37 +33,43 @@ const std::vector<FileType> imageFileTypes = {
 
 wxString imageWildcards() { return wxString::FromUTF8(wildcardString(imageFileTypes)); }
 
-std::optional<std::string> loadMapImage(wxScrolledWindow* canvas, Var<MapImage>& imageVar,
-                                        wxStatusBar* status, const wxString& path) {
-  auto loaded = loadImageFile(path);
-  if (auto* refusal = std::get_if<std::string>(&loaded)) return std::move(*refusal);
+MapLoad loadMapImage(wxScrolledWindow* canvas, Var<MapImage>& imageVar, wxStatusBar* status,
+                     const wxString& path, MemoryLimit memory) {
+  const auto wait = [canvas, &path](DecoderProcess& decoder) {
+    return waitAnswering(decoder, wxGetTopLevelParent(canvas), "Open image",
+                         "Decoding " + wxFileName(path).GetFullName() + "...");
+  };
+  auto loaded = loadImageFile(path, memory, wait);
+  if (std::holds_alternative<DecodeStopped>(loaded)) return MapLoad{MapLoad::cancelled, ""};
+  if (auto* refusal = std::get_if<std::string>(&loaded))
+    return MapLoad{MapLoad::refused, std::move(*refusal)};
   const wxBitmap& bitmap = std::get<wxBitmap>(loaded);
   imageVar.set(bitmap);
   status->SetStatusText(path);
   canvas->SetVirtualSize(bitmap.GetWidth(), bitmap.GetHeight());
   canvas->Refresh(false);
-  return std::nullopt;
+  return MapLoad{MapLoad::loaded, ""};
 }
 
 void openImage(wxFrame* frame, wxScrolledWindow* canvas, Var<MapImage>& imageVar,
-               Var<PortalGraph>& graphVar, wxStatusBar* status) {
+               Var<PortalGraph>& graphVar, wxStatusBar* status, MemoryLimit memory) {
   const std::optional<wxString> path =
       dialogs().chooseFile(frame, "Open image", imageWildcards(), wxFD_OPEN | wxFD_CHANGE_DIR);
   // Cancelling keeps the portals placed so far.
   if (!path) return;
-  if (const auto refusal = loadMapImage(canvas, imageVar, status, *path)) {
-    showError(frame, *refusal, "Open image");
-    return;
-  }
+  const MapLoad load = loadMapImage(canvas, imageVar, status, *path, memory);
+  if (load.outcome == MapLoad::refused) showError(frame, load.refusal, "Open image");
   // Portals placed on the previous map mean nothing on the new one.
-  graphVar.set(emptyGraph());
+  if (load.outcome == MapLoad::loaded) graphVar.set(emptyGraph());
 }
 
 void bindOpenImage(const MainWindow& window, int menuId) {
   window.frame->Bind(
       wxEVT_MENU,
       [frame = window.frame, canvas = window.canvas, status = window.status, state = window.state](
-          wxCommandEvent&) { openImage(frame, canvas, state->imageVar, state->graphVar, status); },
+          wxCommandEvent&) {
+        openImage(frame, canvas, state->imageVar, state->graphVar, status, memoryLimit());
+      },
       menuId);
 }
 

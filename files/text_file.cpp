@@ -83,9 +83,8 @@ std::variant<std::string, IoFailure> readToEnd(int fd) {
   return readUpTo(fd, std::numeric_limits<std::uint64_t>::max(), {});
 }
 
-std::variant<std::string, IoFailure> readWholeFile(const std::string& path,
-                                                   std::uint64_t maxBytes,
-                                                   const IoFailure& tooLong) {
+std::variant<int, IoFailure> openRegularFile(const std::string& path, std::uint64_t maxBytes,
+                                             const IoFailure& tooLong) {
   // Without O_NONBLOCK, opening a named pipe would wait for a writer.
   Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (fd.get() < 0) return openFailure(path);
@@ -93,6 +92,15 @@ std::variant<std::string, IoFailure> readWholeFile(const std::string& path,
   if (::fstat(fd.get(), &status) != 0) return systemFailure("cannot read the file");
   if (!S_ISREG(status.st_mode)) return notRegular(status.st_mode);
   if (static_cast<std::uint64_t>(status.st_size) > maxBytes) return tooLong;
+  return fd.release();
+}
+
+std::variant<std::string, IoFailure> readWholeFile(const std::string& path,
+                                                   std::uint64_t maxBytes,
+                                                   const IoFailure& tooLong) {
+  const auto opened = openRegularFile(path, maxBytes, tooLong);
+  if (const auto* refusal = std::get_if<IoFailure>(&opened)) return *refusal;
+  const Descriptor fd(std::get<int>(opened));
   return readUpTo(fd.get(), maxBytes, tooLong);
 }
 

@@ -19,6 +19,12 @@ std::variant<std::string, IoFailure> readWholeFile(
     const std::string& path, std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max(),
     const IoFailure& tooLong = {});
 
+// The regular file at path, opened for reading as a descriptor (closed on
+// exec) that the caller then owns, with the refusals of readWholeFile.
+std::variant<int, IoFailure> openRegularFile(
+    const std::string& path, std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max(),
+    const IoFailure& tooLong = {});
+
 // The bytes that descriptor fd gives until its end.
 std::variant<std::string, IoFailure> readToEnd(int fd);
 

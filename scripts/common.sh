@@ -1,10 +1,12 @@
 # Shared by run.sh and test.sh: install what is missing, then build.
 set -euo pipefail
 
+# librsvg2-common is gdk-pixbuf's SVG loader: the tests of a decode that never
+# ends need it.
 KORVANE_PACKAGES=(g++ cmake make pkg-config libwxgtk3.2-dev libgtest-dev libgmock-dev
                   libbenchmark-dev xvfb xauth xfonts-base graphviz x11-utils openbox
                   libxcomposite-dev clang libclang-rt-14-dev libacl1-dev
-                  libgdk-pixbuf-2.0-dev zlib1g-dev)
+                  libgdk-pixbuf-2.0-dev zlib1g-dev librsvg2-common)
 
 korvane_install_missing() {
   local missing=()

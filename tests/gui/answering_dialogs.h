@@ -1,6 +1,8 @@
 #pragma once
 
 #include <deque>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +29,10 @@ class AnsweringDialogs final : public Dialogs {
     wxString caption;
     long style;
   };
+  struct ProgressRequest {
+    wxString title;
+    wxString message;
+  };
 
   AnsweringDialogs() { setDialogs(this); }
   ~AnsweringDialogs() override { setDialogs(nullptr); }
@@ -42,6 +48,9 @@ class AnsweringDialogs final : public Dialogs {
   std::vector<FileRequest> fileRequests;
   std::vector<TextRequest> textRequests;
   std::vector<Message> messages;
+  std::vector<ProgressRequest> progressRequests;
+  // Answers each pulse of an open progress dialog: false presses Cancel.
+  std::function<bool()> onPulse = [] { return true; };
 
   std::optional<wxString> chooseFile(wxWindow*, const wxString& message, const wxString& wildcard,
                                      long style) override {
@@ -65,6 +74,19 @@ class AnsweringDialogs final : public Dialogs {
                    long style) override {
     messages.push_back({message, caption, style});
   }
+
+  std::unique_ptr<ProgressDialog> showProgress(wxWindow*, const wxString& title,
+                                               const wxString& message) override {
+    progressRequests.push_back({title, message});
+    return std::make_unique<Progress>(onPulse);
+  }
+
+ private:
+  struct Progress final : ProgressDialog {
+    explicit Progress(const std::function<bool()>& answer) : answer(answer) {}
+    bool pulse() override { return answer(); }
+    const std::function<bool()>& answer;
+  };
 };
 
 }  // namespace korvane::testing

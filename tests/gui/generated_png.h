@@ -61,4 +61,22 @@ inline bool writeGeneratedPng(const wxString& path, int width, int height, int r
   return out.IsOpened() && out.Write(file.data(), file.size()) == file.size() && out.Close();
 }
 
+// An ICO file of one entry stored as the PNG image in png, of width × height
+// pixels, as icon tools store their 256-pixel entries.
+inline std::string icoHoldingPng(const std::string& png, int width, int height) {
+  const auto littleEndian = [](std::uint32_t value, int bytes) {
+    std::string out;
+    for (int at = 0; at < bytes; ++at) out.push_back(static_cast<char>(value >> (8 * at)));
+    return out;
+  };
+  // The directory gives 256 as 0.
+  const auto side = [](int pixels) {
+    return static_cast<std::uint32_t>(pixels >= 256 ? 0 : pixels);
+  };
+  return littleEndian(0, 2) + littleEndian(1, 2) + littleEndian(1, 2) +
+         littleEndian(side(width), 1) + littleEndian(side(height), 1) + littleEndian(0, 2) +
+         littleEndian(1, 2) + littleEndian(32, 2) +
+         littleEndian(static_cast<std::uint32_t>(png.size()), 4) + littleEndian(22, 4) + png;
+}
+
 }  // namespace korvane::testing

@@ -5,6 +5,7 @@
 #include <wx/init.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <cstdio>
 
 #include "tests/gui/kept_window_contents.h"
@@ -24,6 +25,9 @@ void failTheTest(const wxString& file, int line, const wxString& function,
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
+  // The test program lives apart from the decoder it starts, as an installed
+  // program does.
+  setenv("korvane_libexecdir", KORVANE_DECODER_DIR, 1);
   std::setlocale(LC_CTYPE, "");
   // Without an application object of its own, wxEntryStart would set up a
   // console application and never start GTK.

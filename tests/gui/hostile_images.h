@@ -19,6 +19,20 @@ inline std::string littleEndian32(std::uint32_t value) {
   return littleEndian16(value & 0xffff) + littleEndian16(value >> 16);
 }
 
+inline std::string bigEndian16(unsigned value) {
+  return {static_cast<char>(value >> 8), static_cast<char>(value & 0xff)};
+}
+
+inline std::string bigEndian32(std::uint32_t value) {
+  return bigEndian16(value >> 16) + bigEndian16(value & 0xffff);
+}
+
+// A RIFF or IFF chunk: its ID, its length and its data, padded to an even length.
+inline std::string chunk(const std::string& id, const std::string& data, bool bigEndian) {
+  return id + (bigEndian ? bigEndian32 : littleEndian32)(static_cast<std::uint32_t>(data.size())) +
+         data + (data.size() % 2 ? std::string(1, '\0') : "");
+}
+
 }  // namespace hostile_detail
 
 // A 37-byte GIF of 4 x 4 pixels whose LZW minimum code size is 12: the
@@ -71,6 +85,66 @@ inline std::string pcxHeader(int width, int height) {
   std::string data;
   for (int run = 0; run < 6; ++run) data += "\xc1\x80";
   return header + data;
+}
+
+// A 50-byte IFF ILBM whose BMHD gives a width of 0: the toolkit's IFF
+// decoder divides by zero.
+inline std::string iffOfWidth0() {
+  using namespace hostile_detail;
+  const std::string bmhd = bigEndian16(0) + bigEndian16(10) + std::string(4, '\0') +
+                           std::string("\x01\x00\x00\x00", 4) + bigEndian16(0) +
+                           std::string("\x01\x01", 2) + bigEndian16(0) + bigEndian16(10);
+  const std::string form =
+      "ILBM" + chunk("BMHD", bmhd, true) + chunk("BODY", std::string(2, '\0'), true);
+  return "FORM" + bigEndian32(static_cast<std::uint32_t>(form.size())) + form;
+}
+
+// An XBM whose header claims a height of 99 999 999 999 rows: gdk-pixbuf's
+// XBM loader allocates gigabytes before it tells the size.
+inline std::string xbmOfHugeHeight() {
+  return "#define map_width 8\n#define map_height 99999999999\n"
+         "static char map_bits[] = {\n0x00,0x00};\n";
+}
+
+// The header, colours and first row of a transparent XPM of side × side
+// pixels: gdk-pixbuf's XPM loader allocates the pixels of the whole image
+// before any size check can see them.
+inline std::string xpmStart(int side) {
+  const std::string sides = std::to_string(side);
+  return "/* XPM */\nstatic char *map[] = {\n\"" + sides + " " + sides +
+         " 2 1\",\n\"  c None\",\n\". c #808000\",\n\"" + std::string(side, '.') + "\",\n";
+}
+
+// An animated cursor of `frames` frames, each a 256 × 256 one-bit icon:
+// gdk-pixbuf's loader decodes every frame, where the size check sees one.
+inline std::string aniOfFrames(int frames) {
+  using namespace hostile_detail;
+  constexpr unsigned side = 256;
+  const std::string bitmapHeader =
+      littleEndian32(40) + littleEndian32(side) + littleEndian32(2 * side) + littleEndian16(1) +
+      littleEndian16(1) + std::string(16, '\0') + littleEndian32(2) + littleEndian32(0);
+  const std::string bitmap = bitmapHeader + std::string("\0\0\0\0\xff\xff\xff\0", 8) +
+                             std::string(2 * side * side / 8, '\0');
+  const std::string icon = littleEndian16(0) + littleEndian16(1) + littleEndian16(1) +
+                           std::string("\0\0\x02\0", 4) + littleEndian16(1) +
+                           littleEndian16(1) +
+                           littleEndian32(static_cast<std::uint32_t>(bitmap.size())) +
+                           littleEndian32(22) + bitmap;
+  const auto count = static_cast<std::uint32_t>(frames);
+  const std::string header = littleEndian32(36) + littleEndian32(count) + littleEndian32(count) +
+                             std::string(16, '\0') + littleEndian32(1) + littleEndian32(1);
+  std::string icons = "fram";
+  for (int frame = 0; frame < frames; ++frame) icons += chunk("icon", icon, false);
+  const std::string body = "ACON" + chunk("anih", header, false) + chunk("LIST", icons, false);
+  return "RIFF" + littleEndian32(static_cast<std::uint32_t>(body.size())) + body;
+}
+
+// A 204-byte SVG whose turbulence filter has 2^31 - 1 octaves: its decode
+// never ends.
+inline std::string endlessSvg() {
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+      "<filter id=\"f\"><feTurbulence baseFrequency=\"0.01\" numOctaves=\"2147483647\"/>"
+      "</filter><rect width=\"100\" height=\"100\" filter=\"url(#f)\"/></svg>";
 }
 
 // Ends a death test's child process: exit status 0 when its checks passed.

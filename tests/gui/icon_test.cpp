@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "tests/gui/decoder_children.h"
 #include "tests/gui/gui_fixture.h"
 #include "tests/gui/hostile_images.h"
 #include "tests/gui/icon_dirs_fixture.h"
@@ -107,6 +108,9 @@ TEST_F(IconStep, NoIconOrNoImageLeavesTheDefaultSilently) {
       {"no icon anywhere", std::nullopt},
       {"icon file is no image", "not really an image"},
       {"icon file is a damaged GIF", testing::gifWithLzwCodeSize12()},
+      {"icon file is an IFF that divided by zero", testing::iffOfWidth0()},
+      // Its decoder is ended after the time limit.
+      {"icon file never finishes decoding", testing::endlessSvg()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -119,6 +123,7 @@ TEST_F(IconStep, NoIconOrNoImageLeavesTheDefaultSilently) {
           EXPECT_TRUE(frame->GetIcons().IsEmpty());
           EXPECT_TRUE(reports.logged().empty());
           EXPECT_TRUE(Reports::asserts().empty());
+          EXPECT_TRUE(testing::decoderChildren().empty());
           testing::endChild(root_);
         },
         ::testing::ExitedWithCode(0), "");

@@ -3,23 +3,30 @@
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
 #include <wx/filedlg.h>
+#include <wx/mstream.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "answering_dialogs.h"
+#include "app/decoder_wait.h"
 #include "app/canvas_handlers.h"
-#include "app/image_decoder.h"
+#include "app/image_file.h"
 #include "app/image_size.h"
 #include "canvas_fixture.h"
-#include "decoded_files.h"
+#include "decoder/image_type.h"
+#include "decoder_children.h"
 #include "generated_png.h"
 #include "hostile_images.h"
+#include "icon_dirs_fixture.h"
 #include "pixels.h"
 #include "temp_dir.h"
 #include "tests/files/pipe_unblocker.h"
@@ -28,11 +35,14 @@
 namespace korvane {
 namespace {
 
+using namespace std::chrono_literals;
 using testing::saveSolid;
 using testing::solidImage;
 
 constexpr int openImageId = 6000;
 const wxColour olive(128, 128, 0);
+// A program that may use 1 GiB, as in a memory cgroup of that size.
+constexpr MemoryLimit gibibyte{1ull << 30, false};
 
 TEST(ImageType, ChosenByTheLastDotOfThePathInAnyCase) {
   const struct {
@@ -71,6 +81,19 @@ class OpenImage : public ::testing::Test {
   void chooseImageFile() {
     wxCommandEvent event(wxEVT_MENU, openImageId);
     window.window.frame->GetEventHandler()->ProcessEvent(event);
+  }
+
+  // "Open Image..." choosing path, in a program that may use `memory`.
+  void openWithMemory(const wxString& path, MemoryLimit memory) {
+    dialogs.fileAnswers.push_back(path);
+    openImage(window.window.frame, window.window.canvas, window.state().imageVar,
+              window.state().graphVar, window.window.status, memory);
+  }
+
+  std::string writeFile(const char* name, const std::string& bytes) {
+    const std::string path(dir.file(name).fn_str());
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
   }
 
   // A map already open, with portals on it.
@@ -246,7 +269,6 @@ TEST_F(OpenImage, AnImageOfTheLargestSideThatCanBeDrawnOpensAndDraws) {
     chooseImageFile();
 
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_EQ(testing::timesDecoded(c.size), 1);
     const MapImage& image = window.state().imageVar.get();
     ASSERT_TRUE(image && image->IsOk());
     EXPECT_EQ(image->GetSize(), c.size);
@@ -281,7 +303,6 @@ TEST_F(OpenImage, AnImageTooLargeToDrawIsRefusedBeforeItIsDecoded) {
 
     chooseImageFile();
 
-    EXPECT_EQ(testing::timesDecoded(c.size), 0);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].message.utf8_string(), tooLargeToDrawMessage(path, c.size));
     EXPECT_EQ(dialogs.messages[0].caption, "Open image");
@@ -307,21 +328,37 @@ TEST_F(OpenImage, APcxTooLargeToDrawIsRefused) {
   expectFirstMapKept();
 }
 
+// The bytes of a PNG of one colour.
+std::string solidPng(int width, int height, const wxColour& colour) {
+  wxMemoryOutputStream png;
+  if (!solidImage(width, height, colour).SaveFile(png, wxBITMAP_TYPE_PNG)) return "";
+  std::string bytes(png.GetLength(), '\0');
+  png.CopyTo(bytes.data(), bytes.size());
+  return bytes;
+}
+
 TEST_F(OpenImage, FormatsBeyondTheOfferedOnesStillOpen) {
-  // PCX goes to the toolkit's decoder, the others to gdk-pixbuf's.
+  // PCX goes to the toolkit's decoder, the others to gdk-pixbuf's; an icon
+  // whose entry is a PNG image, as icon tools store large ones, goes to the
+  // toolkit's icon decoder, as gdk-pixbuf's refuses it.
   const struct {
     const char* name;
     wxBitmapType saveAs;
+    std::string bytes;  // written instead when not empty
   } files[] = {
-      {"map.pcx", wxBITMAP_TYPE_PCX},
-      {"map.tif", wxBITMAP_TYPE_TIF},
-      {"map.pnm", wxBITMAP_TYPE_PNM},
-      {"map.xpm", wxBITMAP_TYPE_XPM},
+      {"map.pcx", wxBITMAP_TYPE_PCX, ""},
+      {"map.tif", wxBITMAP_TYPE_TIF, ""},
+      {"map.pnm", wxBITMAP_TYPE_PNM, ""},
+      {"map.xpm", wxBITMAP_TYPE_XPM, ""},
+      {"map.ico", wxBITMAP_TYPE_ICO, testing::icoHoldingPng(solidPng(64, 48, olive), 64, 48)},
   };
   for (const auto& f : files) {
     SCOPED_TRACE(f.name);
     const wxString path = dir.file(f.name);
-    ASSERT_TRUE(saveSolid(path, f.saveAs, 64, 48, olive));
+    if (f.bytes.empty())
+      ASSERT_TRUE(saveSolid(path, f.saveAs, 64, 48, olive));
+    else
+      writeFile(f.name, f.bytes);
     dialogs.fileAnswers.push_back(path);
 
     chooseImageFile();
@@ -337,57 +374,116 @@ TEST_F(OpenImage, FormatsBeyondTheOfferedOnesStillOpen) {
   }
 }
 
-// Files on which the toolkit's own decoders crashed, asserted or took
-// gigabytes. Each row runs in a child process, so that a crash fails the row
-// instead of ending the test program.
+// Files on which the toolkit's own decoders or gdk-pixbuf's loaders crashed,
+// asserted or took gigabytes, in a program that may use 1 GiB (256 MiB for
+// the animation). They are decoded in the decoder's process, so that even a
+// decoder that crashes could not end the window's.
 TEST_F(OpenImage, ADamagedOrHostileFileGivesOneMessageAndChangesNothing) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   const auto cannotBeDecoded = [&](const char* name, const std::string& reason) {
-    return "The image file \"" + dir.file(name).utf8_string() +
-           "\" cannot be read or decoded: " + reason;
+    return unreadableImageMessage(dir.file(name), reason);
   };
+  constexpr MemoryLimit quarterGibibyte{256ull << 20, false};
   const struct {
     const char* name;
     std::string bytes;
+    MemoryLimit memory;
     std::string message;
   } cases[] = {
-      {"lzw-12.gif", testing::gifWithLzwCodeSize12(),
+      {"lzw-12.gif", testing::gifWithLzwCodeSize12(), gibibyte,
        cannotBeDecoded("lzw-12.gif", "GIF image is corrupt (incorrect LZW compression).")},
-      {"stray-byte.ppm", testing::ppmWithStrayByte(),
+      {"stray-byte.ppm", testing::ppmWithStrayByte(), gibibyte,
        cannotBeDecoded("stray-byte.ppm", "PNM loader expected to find an integer, but didn’t.")},
-      // Within the sides; over half of the memory where that is under 14.4 GB.
-      {"huge.bmp", testing::bmpHeader(30000, 30000),
-       imageTooLargeMessage(dir.file("huge.bmp"), {30000, 30000}, memoryLimit())
-           .value_or(cannotBeDecoded("huge.bmp", "BMP image has bogus header data."))},
-      {"huge.ppm", testing::ppmHeader(30000, 30000),
-       imageTooLargeMessage(dir.file("huge.ppm"), {30000, 30000}, memoryLimit())
-           .value_or(unreadableImageMessage(dir.file("huge.ppm")))},
-      {"huge.pcx", testing::pcxHeader(65535, 10000),
+      {"huge.bmp", testing::bmpHeader(30000, 30000), gibibyte,
+       *imageTooLargeMessage(dir.file("huge.bmp"), {30000, 30000}, gibibyte)},
+      {"huge.ppm", testing::ppmHeader(30000, 30000), gibibyte,
+       *imageTooLargeMessage(dir.file("huge.ppm"), {30000, 30000}, gibibyte)},
+      {"huge.pcx", testing::pcxHeader(65535, 10000), gibibyte,
        tooLargeToDrawMessage(dir.file("huge.pcx"), {65535, 10000})},
+      {"width-0.iff", testing::iffOfWidth0(), gibibyte, cannotBeDecoded("width-0.iff", "")},
+      {"huge.xbm", testing::xbmOfHugeHeight(), gibibyte,
+       cannotBeDecoded("huge.xbm", decodingNeedsMoreMemoryReason(gibibyte))},
+      {"huge.xpm", testing::xpmStart(16000), gibibyte,
+       cannotBeDecoded("huge.xpm", decodingNeedsMoreMemoryReason(gibibyte))},
+      {"many-frames.ani", testing::aniOfFrames(900), quarterGibibyte,
+       cannotBeDecoded("many-frames.ani", decodingNeedsMoreMemoryReason(quarterGibibyte))},
   };
+  openFirstMap();
+  window.optimize->Enable(true);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EXIT(
-        {
-          openFirstMap();
-          window.optimize->Enable(true);
-          const wxString path = dir.file(c.name);
-          std::ofstream(std::string(path.fn_str()), std::ios::binary) << c.bytes;
-          dialogs.fileAnswers.push_back(path);
+    dialogs.messages.clear();
 
-          chooseImageFile();
+    openWithMemory(writeFile(c.name, c.bytes), c.memory);
 
-          EXPECT_EQ(dialogs.messages.size(), 1u);
-          if (!dialogs.messages.empty()) {
-            EXPECT_EQ(dialogs.messages[0].message.utf8_string(), c.message);
-            EXPECT_EQ(dialogs.messages[0].caption, "Open image");
-          }
-          expectFirstMapKept();
-          EXPECT_TRUE(window.optimize->IsEnabled());
-          testing::endChild(std::string(dir.path().fn_str()));
-        },
-        ::testing::ExitedWithCode(0), "");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].message.utf8_string(), c.message);
+    EXPECT_EQ(dialogs.messages[0].caption, "Open image");
+    EXPECT_TRUE(dialogs.messages[0].style & wxICON_ERROR);
+    expectFirstMapKept();
+    EXPECT_TRUE(window.optimize->IsEnabled());
   }
+}
+
+// A decoder that ends by a signal, not one the window sent: the kernel ends
+// one that runs out of memory with SIGKILL.
+TEST_F(OpenImage, ADecoderEndedByASignalGivesOneMessageAndChangesNothing) {
+  const wxString path = writeFile("endless.svg", testing::endlessSvg());
+  const struct {
+    int signal;
+    std::string reason;
+  } cases[] = {
+      {SIGSEGV, "its decoder failed (Segmentation fault)"},
+      {SIGABRT, "its decoder failed (Aborted)"},
+      {SIGKILL, decodingNeedsMoreMemoryReason(gibibyte)},
+  };
+  openFirstMap();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.signal);
+    dialogs.messages.clear();
+    dialogs.onPulse = [&c] {
+      for (const pid_t decoder : testing::decoderChildren()) kill(decoder, c.signal);
+      return true;
+    };
+
+    openWithMemory(path, gibibyte);
+
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].message.utf8_string(), unreadableImageMessage(path, c.reason));
+    expectFirstMapKept();
+    EXPECT_TRUE(testing::decoderChildren().empty());
+  }
+}
+
+// The window serves its events while the decoder runs; a decode that goes on
+// shows a progress dialog, whose Cancel ends the decoder and keeps the map.
+TEST_F(OpenImage, CancelDuringASlowDecodeEndsTheDecoderAndKeepsTheMap) {
+  openFirstMap();
+  window.optimize->Enable(true);
+  const wxString path = writeFile("endless.svg", testing::endlessSvg());
+  int paints = 0;
+  window.window.canvas->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
+    ++paints;
+    event.Skip();
+  });
+  int pulses = 0;
+  dialogs.onPulse = [&] {
+    // Commands cannot start meanwhile: the window takes no input.
+    EXPECT_FALSE(window.window.frame->IsEnabled());
+    if (pulses++ == 0) window.window.canvas->Refresh();
+    return pulses < 20;
+  };
+
+  openWithMemory(path, gibibyte);
+
+  ASSERT_EQ(dialogs.progressRequests.size(), 1u);
+  EXPECT_EQ(dialogs.progressRequests[0].title, "Open image");
+  EXPECT_EQ(dialogs.progressRequests[0].message, "Decoding endless.svg...");
+  EXPECT_GT(paints, 0);
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_TRUE(testing::decoderChildren().empty());
+  EXPECT_TRUE(window.window.frame->IsEnabled());
+  expectFirstMapKept();
+  EXPECT_TRUE(window.optimize->IsEnabled());
 }
 
 TEST_F(OpenImage, ANamedPipeIsRefusedWithoutWaitingForAWriter) {
@@ -428,22 +524,110 @@ TEST_F(OpenImage, AFileLongerThanHalfOfWhatTheProgramMayUseIsRefusedUnread) {
   expectFirstMapKept();
 }
 
-TEST(DecodeImage, AnImageOverHalfOfWhatTheProgramMayUseIsRefusedBeforeItIsDecoded) {
+// Decoded under the decoder's memory limit it would run out of memory: the
+// size check refuses it first.
+TEST(DecodeImageFile, AnImageOverHalfOfWhatTheProgramMayUseIsRefusedBeforeItIsDecoded) {
   const testing::TempDir dir;
   const wxString path = dir.file("map.png");
   ASSERT_TRUE(testing::writeGeneratedPng(path, 20000, 20000, 1, olive));
-  wxFFile file(path, "rb");
-  std::string bytes(static_cast<std::size_t>(file.Length()), '\0');
-  ASSERT_EQ(file.Read(bytes.data(), bytes.size()), bytes.size());
+  const auto waitForIt = [](DecoderProcess& decoder) { return waitAtMost(decoder, 1min); };
 
-  const auto decoded = decodeImage(bytes, path, MemoryLimit{1'100'000'000, false});
+  const auto decoded = decodeImageFile(path, MemoryLimit{1'100'000'000, false}, waitForIt);
 
   ASSERT_TRUE(std::holds_alternative<std::string>(decoded));
   EXPECT_EQ(std::get<std::string>(decoded),
             "The image file \"" + path.utf8_string() +
                 "\" is 20000 × 20000 pixels, which would take 3.2 GB of memory to show, more "
                 "than half of the 1.1 GB that this program may use.");
-  EXPECT_EQ(testing::timesDecoded(wxSize(20000, 20000)), 0);
+}
+
+// Whether the image at path decodes to 200 × 100 olive pixels once this
+// process may write no file beyond 32 KiB. The program ignores SIGXFSZ, as
+// the decoder does, so that a write past the limit fails instead of ending it.
+bool opensUnderAFileSizeLimit(const wxString& path) {
+  const rlimit limit{32768, 32768};
+  setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, SIG_IGN);
+  const auto decoded = decodeImageFile(
+      path, gibibyte, [](DecoderProcess& decoder) { return waitAtMost(decoder, 1min); });
+  const auto* pixbuf = std::get_if<Pixbuf>(&decoded);
+  if (!pixbuf) return false;
+  const guchar* pixel = gdk_pixbuf_read_pixels(pixbuf->get());
+  return gdk_pixbuf_get_width(pixbuf->get()) == 200 &&
+         gdk_pixbuf_get_height(pixbuf->get()) == 100 && pixel[0] == 128 && pixel[1] == 128 &&
+         pixel[2] == 0;
+}
+
+// The pixels cannot go to the memory file there and reach the window another
+// way. Run in a child process, whose limit cannot be raised again.
+TEST(DecodeImageFile, AnImageOpensUnderAFileSizeLimitBelowItsPixels) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const testing::TempDir dir;
+  const wxString path = dir.file("map.png");
+  // 60 000 bytes of pixels.
+  ASSERT_TRUE(saveSolid(path, wxBITMAP_TYPE_PNG, 200, 100, olive));
+  EXPECT_EXIT(std::_Exit(opensUnderAFileSizeLimit(path) ? 0 : 1), ::testing::ExitedWithCode(0),
+              "");
+}
+
+// A decoder program that sends `reply` and ends with exitCode, made in dir.
+void writeFakeDecoder(const wxString& dir, const std::string& reply, int exitCode) {
+  const std::string folder(dir.fn_str());
+  std::ofstream(folder + "/reply", std::ios::binary) << reply;
+  const std::string program = folder + "/" + decoderProgramName;
+  std::ofstream(program) << "#!/bin/sh\ncat '" << folder << "/reply'\nexit " << exitCode << "\n";
+  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+}
+
+std::string replyBytes(DecodeStatus status, int width, int height, int channels,
+                       std::uint32_t magic = DecodeReply::decodeReplyMagic) {
+  DecodeReply reply;
+  reply.magic = magic;
+  reply.status = status;
+  reply.width = width;
+  reply.height = height;
+  reply.channels = channels;
+  return std::string(reinterpret_cast<const char*>(&reply), sizeof reply);
+}
+
+// The window believes nothing that a decoder returns without checking it.
+TEST(DecodeImageFile, AReplyThatDoesNotMatchWhatItAnnouncesGivesOneMessage) {
+  const testing::TempDir dir;
+  const wxString path = dir.file("map.png");
+  ASSERT_TRUE(saveSolid(path, wxBITMAP_TYPE_PNG, 64, 48, olive));
+  const std::string mismatch = "its decoder failed: what it returned does not match the size "
+                               "it announced";
+  const struct {
+    const char* what;
+    std::string reply;
+    int exitCode;
+    std::string reason;
+  } cases[] = {
+      {"pixels announced, none sent", replyBytes(DecodeStatus::decoded, 64, 48, 3), 0, mismatch},
+      {"a side the window cannot draw", replyBytes(DecodeStatus::decoded, 40000, 1, 3), 0,
+       mismatch},
+      {"five channels", replyBytes(DecodeStatus::decoded, 64, 48, 5), 0, mismatch},
+      {"another program's reply", replyBytes(DecodeStatus::decoded, 64, 48, 3, 0x12345678), 0,
+       mismatch},
+      {"a refusal of an image that fits", replyBytes(DecodeStatus::tooLarge, 64, 48, 0), 0,
+       mismatch},
+      {"a byte past the reply", replyBytes(DecodeStatus::outOfMemory, 0, 0, 0) + "x", 0, mismatch},
+      {"no reply", "", 3, "its decoder failed (exit status 3)"},
+      {"no reply, exit status 0", "", 0, "its decoder failed: it returned no image"},
+  };
+  const wxString fakeDir = dir.file("libexec");
+  ASSERT_TRUE(std::filesystem::create_directory(std::string(fakeDir.fn_str())));
+  const testing::ScopedEnv libexec("korvane_libexecdir", std::string(fakeDir.fn_str()));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFakeDecoder(fakeDir, c.reply, c.exitCode);
+
+    const auto decoded = decodeImageFile(
+        path, gibibyte, [](DecoderProcess& decoder) { return waitAtMost(decoder, 1min); });
+
+    ASSERT_TRUE(std::holds_alternative<std::string>(decoded));
+    EXPECT_EQ(std::get<std::string>(decoded), unreadableImageMessage(path, c.reason));
+  }
 }
 
 }  // namespace

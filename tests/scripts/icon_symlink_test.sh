@@ -10,6 +10,8 @@ scratch=$(mktemp -d)
 trap 'korvane_stop; rm -rf "$scratch"' EXIT
 mkdir "$scratch/real" "$scratch/link" "$scratch/data" "$scratch/home" "$scratch/work"
 cp "$BUILD_DIR/korvane" "$scratch/real/korvane"
+# The decoder of the icon is found beside the executable too.
+cp "$BUILD_DIR/korvane-decode" "$scratch/real/korvane-decode"
 ln -s ../real/korvane "$scratch/link/korvane"
 icon=$SOURCE_DIR/data/korvane-icon.png
 

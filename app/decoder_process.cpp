@@ -1,0 +1,266 @@
+#include "app/decoder_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "decoder/image_budget.h"
+
+extern char** environ;
+
+namespace korvane {
+namespace {
+
+// The longest reason the window takes from a decoder.
+constexpr std::uint32_t longestReason = 4096;
+
+std::string cannotStart(int error) {
+  return std::string("its decoder cannot be started: ") + std::strerror(error);
+}
+
+// Read at most this much at a time, so that the window serves its events in
+// between.
+constexpr std::size_t readsBetweenEvents = 64u << 20;
+
+// The window's environment, where the decoder's allocator backs large blocks
+// (the pixels) with huge pages where the system allows: a page fault for
+// each 4 KiB of a large image costs more than decoding it.
+std::vector<std::string> decoderEnvironment() {
+  std::vector<std::string> variables;
+  std::string tunables = "GLIBC_TUNABLES=glibc.malloc.hugetlb=1";
+  for (char** variable = environ; *variable; ++variable) {
+    const std::string_view text(*variable);
+    if (text.starts_with("GLIBC_TUNABLES="))
+      tunables = std::string(text) + ":glibc.malloc.hugetlb=1";
+    else
+      variables.emplace_back(text);
+  }
+  variables.push_back(tunables);
+  return variables;
+}
+
+// A descriptor at 3 or above, so that putting another on the child's
+// standard input or output cannot overwrite it; closed on exec.
+int aboveStandardStreams(int fd) {
+  if (fd > 2) return fd;
+  const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  close(fd);
+  return moved;
+}
+
+}  // namespace
+
+std::variant<std::unique_ptr<DecoderProcess>, std::string> DecoderProcess::start(
+    const std::string& program, int fileFd, const std::string& fileName,
+    std::uint64_t memoryBytes) {
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) return cannotStart(errno);
+  const int readEnd = aboveStandardStreams(pipeFds[0]);
+  const int writeEnd = aboveStandardStreams(pipeFds[1]);
+  const int imageFd = aboveStandardStreams(fcntl(fileFd, F_DUPFD_CLOEXEC, 3));
+  // Moved above the pixels' descriptor as well, which dup2 fills in the child.
+  const int pixelsFd = aboveStandardStreams(memfd_create("korvane-pixels", MFD_CLOEXEC));
+  const int movedPixelsFd = pixelsFd == decodedPixelsFd
+                                ? fcntl(pixelsFd, F_DUPFD_CLOEXEC, decodedPixelsFd + 1)
+                                : pixelsFd;
+  if (movedPixelsFd != pixelsFd) close(pixelsFd);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, imageFd, 0);
+  posix_spawn_file_actions_adddup2(&actions, writeEnd, 1);
+  posix_spawn_file_actions_adddup2(&actions, movedPixelsFd, decodedPixelsFd);
+  // Nothing else of the window's, not even a descriptor opened without
+  // O_CLOEXEC by a library, reaches the decoder.
+  posix_spawn_file_actions_addclosefrom_np(&actions, decodedPixelsFd + 1);
+  const std::string memory = std::to_string(memoryBytes);
+  std::vector<char*> argv = {const_cast<char*>(program.c_str()),
+                             const_cast<char*>(memory.c_str()),
+                             const_cast<char*>(fileName.c_str()), nullptr};
+  std::vector<std::string> environment = decoderEnvironment();
+  std::vector<char*> envp;
+  for (std::string& variable : environment) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+  pid_t pid = 0;
+  const int error = readEnd < 0 || writeEnd < 0 || imageFd < 0 || movedPixelsFd < 0
+                        ? EMFILE
+                        : posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(),
+                                      envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  for (const int fd : {writeEnd, imageFd})
+    if (fd >= 0) close(fd);
+  if (error != 0) {
+    for (const int fd : {readEnd, movedPixelsFd})
+      if (fd >= 0) close(fd);
+    return cannotStart(error);
+  }
+  fcntl(readEnd, F_SETFL, O_NONBLOCK);
+  return std::unique_ptr<DecoderProcess>(
+      new DecoderProcess(pid, readEnd, movedPixelsFd, memoryBytes));
+}
+
+DecoderProcess::DecoderProcess(pid_t pid, int replyFd, int pixelsFd, std::uint64_t memoryBytes)
+    : pid_(pid), replyFd_(replyFd), pixelsFd_(pixelsFd), memoryBytes_(memoryBytes) {}
+
+DecoderProcess::~DecoderProcess() {
+  stop();
+  closeReply();
+  close(pixelsFd_);
+}
+
+bool DecoderProcess::advance(int timeoutMs) {
+  if (ended_) return true;
+  if (replyFd_ >= 0) {
+    pollfd ready{replyFd_, POLLIN, 0};
+    poll(&ready, 1, timeoutMs);
+    if (!readAvailable()) closeReply();
+  }
+  if (replyFd_ < 0) {
+    // The decoder has closed its output: it is ending, or ends now.
+    if (timeoutMs < 0) {
+      reap(0);
+    } else {
+      reap(WNOHANG);
+      if (!ended_) {
+        poll(nullptr, 0, std::min(timeoutMs, 10));
+        reap(WNOHANG);
+      }
+    }
+  }
+  return ended_;
+}
+
+void DecoderProcess::stop() {
+  if (ended_) return;
+  kill(pid_, SIGKILL);
+  stopped_ = true;
+  closeReply();
+  reap(0);
+}
+
+DecoderProcess::Pixels DecoderProcess::takePixels() {
+  if (!ended_ || !reply() || header_.status != DecodeStatus::decoded) return {};
+  if (header_.pixelsFollow) {
+    if (pipedGot_ != pixelBytes_) {
+      mismatched_ = true;
+      return {};
+    }
+    return {pipedPixels_.release(), [](guchar* bytes, gpointer) { g_free(bytes); }, nullptr};
+  }
+  struct stat file;
+  if (fstat(pixelsFd_, &file) != 0 || static_cast<std::size_t>(file.st_size) != pixelBytes_) {
+    mismatched_ = true;
+    return {};
+  }
+  // Private: what the window changes stays its own.
+  void* bytes = mmap(nullptr, pixelBytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE, pixelsFd_, 0);
+  if (bytes == MAP_FAILED) {
+    outOfMemoryHere_ = true;
+    return {};
+  }
+  const auto unmap = [](guchar* mapped, gpointer size) { munmap(mapped, GPOINTER_TO_SIZE(size)); };
+  return {static_cast<guchar*>(bytes), unmap, GSIZE_TO_POINTER(pixelBytes_)};
+}
+
+bool DecoderProcess::readAvailable() {
+  std::size_t total = 0;
+  for (;;) {
+    const auto [at, room] = nextSpace();
+    char extra;
+    // Past the end of the reply a byte is one too many.
+    const ssize_t got = room > 0 ? read(replyFd_, at, room) : read(replyFd_, &extra, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && errno == EAGAIN) return true;
+    if (got <= 0) return false;
+    if (room == 0) mismatched_ = true;
+    if (!mismatched_) received(static_cast<std::size_t>(got));
+    if (mismatched_ || outOfMemoryHere_) {
+      // The rest of the reply cannot be taken: the decoder need not go on.
+      kill(pid_, SIGKILL);
+      return false;
+    }
+    total += static_cast<std::size_t>(got);
+    if (total >= readsBetweenEvents) return true;
+  }
+}
+
+std::pair<char*, std::size_t> DecoderProcess::nextSpace() {
+  if (headerGot_ < sizeof header_)
+    return {reinterpret_cast<char*>(&header_) + headerGot_, sizeof header_ - headerGot_};
+  if (pipedPixels_)
+    return {reinterpret_cast<char*>(pipedPixels_.get()) + pipedGot_, pixelBytes_ - pipedGot_};
+  return {reason_.data() + reasonGot_, reason_.size() - reasonGot_};
+}
+
+void DecoderProcess::received(std::size_t count) {
+  if (headerGot_ < sizeof header_) {
+    headerGot_ += count;
+    if (headerGot_ == sizeof header_) headerReceived();
+  } else if (pipedPixels_) {
+    pipedGot_ += count;
+  } else {
+    reasonGot_ += count;
+  }
+}
+
+void DecoderProcess::headerReceived() {
+  const DecodeReply& h = header_;
+  bool valid = h.magic == DecodeReply::decodeReplyMagic;
+  switch (h.status) {
+    case DecodeStatus::decoded:
+      valid = valid && h.width > 0 && h.height > 0 && (h.channels == 3 || h.channels == 4) &&
+              h.pixelsFollow <= 1 && imageFit(h.width, h.height, memoryBytes_) == ImageFit::fits;
+      break;
+    case DecodeStatus::unreadable:
+      valid = valid && h.reasonLength <= longestReason;
+      break;
+    case DecodeStatus::tooLarge:
+      valid = valid && h.width > 0 && h.height > 0 &&
+              imageFit(h.width, h.height, memoryBytes_) != ImageFit::fits;
+      break;
+    case DecodeStatus::outOfMemory:
+      break;
+    default:
+      valid = false;
+  }
+  headerValid_ = valid;
+  mismatched_ = !valid;
+  if (!valid) return;
+  if (h.status == DecodeStatus::unreadable) reason_.resize(h.reasonLength);
+  if (h.status != DecodeStatus::decoded) return;
+  pixelBytes_ = static_cast<std::size_t>(h.width) * static_cast<std::size_t>(h.height) *
+                static_cast<std::size_t>(h.channels);
+  if (!h.pixelsFollow) return;
+  pipedPixels_.reset(static_cast<guchar*>(g_try_malloc(pixelBytes_)));
+  outOfMemoryHere_ = !pipedPixels_;
+}
+
+void DecoderProcess::closeReply() {
+  if (replyFd_ < 0) return;
+  close(replyFd_);
+  replyFd_ = -1;
+}
+
+void DecoderProcess::reap(int options) {
+  int status = 0;
+  pid_t reaped;
+  do {
+    reaped = waitpid(pid_, &status, options);
+  } while (reaped < 0 && errno == EINTR);
+  // ECHILD: someone else reaped it (SIGCHLD ignored); its reply tells the rest.
+  if (reaped != pid_ && !(reaped < 0 && errno == ECHILD)) return;
+  ended_ = true;
+  waitStatus_ = status;
+}
+
+}  // namespace korvane

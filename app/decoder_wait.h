@@ -1,0 +1,23 @@
+#pragma once
+
+#include <chrono>
+
+#include <wx/string.h>
+
+class wxWindow;
+
+namespace korvane {
+
+class DecoderProcess;
+
+// Waits for the decoder while the window goes on painting but takes no
+// command. After about a second a modal progress dialog with a Cancel button
+// shows; Cancel ends the decoder. True when it ended by itself.
+bool waitAnswering(DecoderProcess& decoder, wxWindow* parent, const wxString& title,
+                   const wxString& message);
+
+// Waits for the decoder at most `limit`, serving no events, then ends it.
+// True when it ended by itself within the limit.
+bool waitAtMost(DecoderProcess& decoder, std::chrono::milliseconds limit);
+
+}  // namespace korvane

@@ -1,0 +1,118 @@
+#include "decoder/image_header.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace korvane {
+namespace {
+
+unsigned byteAt(std::string_view bytes, std::size_t at) {
+  return static_cast<unsigned char>(bytes[at]);
+}
+
+unsigned littleEndian16(std::string_view bytes, std::size_t at) {
+  return byteAt(bytes, at) | byteAt(bytes, at + 1) << 8;
+}
+
+unsigned bigEndian16(std::string_view bytes, std::size_t at) {
+  return byteAt(bytes, at) << 8 | byteAt(bytes, at + 1);
+}
+
+std::uint32_t bigEndian32(std::string_view bytes, std::size_t at) {
+  return static_cast<std::uint32_t>(bigEndian16(bytes, at)) << 16 | bigEndian16(bytes, at + 2);
+}
+
+std::uint32_t littleEndian32(std::string_view bytes, std::size_t at) {
+  return static_cast<std::uint32_t>(littleEndian16(bytes, at + 2)) << 16 |
+         littleEndian16(bytes, at);
+}
+
+std::optional<wxSize> positiveSize(std::uint32_t width, std::uint32_t height) {
+  if (width < 1 || height < 1 || width > INT32_MAX || height > INT32_MAX) return std::nullopt;
+  return wxSize(static_cast<int>(width), static_cast<int>(height));
+}
+
+constexpr std::size_t icoEntries = 6;
+
+// The number of entries of an ICO file's directory, all within the bytes;
+// none when the bytes hold no such directory.
+std::optional<unsigned> icoEntryCount(std::string_view bytes) {
+  // A 6-byte header (0, type 1, the count), then 16 bytes for each entry.
+  if (bytes.size() < icoEntries || littleEndian16(bytes, 0) != 0 || littleEndian16(bytes, 2) != 1)
+    return std::nullopt;
+  const unsigned count = littleEndian16(bytes, 4);
+  if (count == 0 || icoEntries + 16 * count > bytes.size()) return std::nullopt;
+  return count;
+}
+
+// Where the PNG image of an icon entry starts; none when it holds a bitmap.
+std::optional<std::uint64_t> icoPngEntry(std::string_view bytes, unsigned index) {
+  const std::uint64_t offset = littleEndian32(bytes, icoEntries + 16 * index + 12);
+  constexpr std::string_view pngSignature("\x89PNG\r\n\x1a\n", 8);
+  if (offset + 24 > bytes.size() || bytes.substr(offset, 8) != pngSignature) return std::nullopt;
+  return offset;
+}
+
+// The sides of an icon entry: a PNG's own header, or the directory's bytes,
+// where 0 stands for 256.
+std::optional<wxSize> icoEntrySize(std::string_view bytes, unsigned index) {
+  if (const auto png = icoPngEntry(bytes, index))
+    return positiveSize(bigEndian32(bytes, *png + 16), bigEndian32(bytes, *png + 20));
+  const std::size_t entry = icoEntries + 16 * index;
+  const unsigned width = byteAt(bytes, entry);
+  const unsigned height = byteAt(bytes, entry + 1);
+  return wxSize(width == 0 ? 256 : static_cast<int>(width),
+                height == 0 ? 256 : static_cast<int>(height));
+}
+
+}  // namespace
+
+std::optional<wxSize> pcxSize(std::string_view bytes) {
+  constexpr std::size_t headerSize = 128;
+  if (bytes.size() < headerSize) return std::nullopt;
+  // The corners xmin, ymin, xmax, ymax, both inclusive.
+  const int width = static_cast<int>(littleEndian16(bytes, 8)) -
+                    static_cast<int>(littleEndian16(bytes, 4)) + 1;
+  const int height = static_cast<int>(littleEndian16(bytes, 10)) -
+                     static_cast<int>(littleEndian16(bytes, 6)) + 1;
+  if (width < 1 || height < 1) return std::nullopt;
+  return wxSize(width, height);
+}
+
+std::optional<wxSize> iffSize(std::string_view bytes) {
+  // "FORM", its length, its type, then chunks of an ID, a length and data
+  // padded to an even length.
+  constexpr std::size_t firstChunk = 12;
+  if (bytes.size() < firstChunk || bytes.substr(0, 4) != "FORM") return std::nullopt;
+  for (std::size_t at = firstChunk; at + 8 <= bytes.size();) {
+    const std::uint64_t length = bigEndian32(bytes, at + 4);
+    if (bytes.substr(at, 4) == "BMHD") {
+      if (length < 4 || at + 12 > bytes.size()) return std::nullopt;
+      return positiveSize(bigEndian16(bytes, at + 8), bigEndian16(bytes, at + 10));
+    }
+    at += 8 + length + length % 2;
+  }
+  return std::nullopt;
+}
+
+std::optional<wxSize> icoSize(std::string_view bytes) {
+  const auto count = icoEntryCount(bytes);
+  if (!count) return std::nullopt;
+  wxSize largest;
+  for (unsigned index = 0; index < *count; ++index) {
+    const std::optional<wxSize> size = icoEntrySize(bytes, index);
+    if (!size) return std::nullopt;
+    largest.x = std::max(largest.x, size->x);
+    largest.y = std::max(largest.y, size->y);
+  }
+  return largest;
+}
+
+bool icoHasPngEntry(std::string_view bytes) {
+  const auto count = icoEntryCount(bytes);
+  for (unsigned index = 0; count && index < *count; ++index)
+    if (icoPngEntry(bytes, index)) return true;
+  return false;
+}
+
+}  // namespace korvane

@@ -1,0 +1,90 @@
+#include "decoder/toolkit_decode.h"
+
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+
+#include "decoder/image_budget.h"
+#include "decoder/image_header.h"
+#include "decoder/image_type.h"
+
+namespace korvane {
+namespace {
+
+// The toolkit's decoders with their header readers. Its decoders of the
+// formats that gdk-pixbuf reads crash, loop or assert on damaged files, so
+// no other file ever reaches them.
+const std::vector<std::pair<wxBitmapType, std::optional<wxSize> (*)(std::string_view)>>
+    toolkitFormats = {{wxBITMAP_TYPE_PCX, pcxSize}, {wxBITMAP_TYPE_IFF, iffSize}};
+
+// The toolkit's image as gdk-pixbuf's, so that the window gets one kind:
+// a mask becomes transparency, as it was drawn.
+std::optional<Pixbuf> toPixbuf(const wxImage& image) {
+  const bool alpha = image.HasAlpha() || image.HasMask();
+  Pixbuf pixbuf(gdk_pixbuf_new(GDK_COLORSPACE_RGB, alpha, 8, image.GetWidth(), image.GetHeight()));
+  if (!pixbuf) return std::nullopt;
+  guchar* rows = gdk_pixbuf_get_pixels(pixbuf.get());
+  const int rowstride = gdk_pixbuf_get_rowstride(pixbuf.get());
+  const unsigned char* rgb = image.GetData();
+  for (int y = 0; y < image.GetHeight(); ++y) {
+    guchar* out = rows + static_cast<std::ptrdiff_t>(y) * rowstride;
+    for (int x = 0; x < image.GetWidth(); ++x, rgb += 3) {
+      std::memcpy(out, rgb, 3);
+      out += 3;
+      if (!alpha) continue;
+      *out++ = image.HasAlpha() ? image.GetAlpha(x, y) : image.IsTransparent(x, y) ? 0 : 255;
+    }
+  }
+  return pixbuf;
+}
+
+// The image in bytes, by the toolkit's decoder of type after its header
+// reader sizeOf; none when that decoder does not know the bytes.
+std::optional<DecodeResult> decodeAs(wxBitmapType type,
+                                     std::optional<wxSize> (*sizeOf)(std::string_view),
+                                     std::string_view bytes, std::uint64_t memoryBytes) {
+  wxImageHandler* handler = wxImage::FindHandler(type);
+  wxMemoryInputStream stream(bytes.data(), bytes.size());
+  if (!handler || !handler->CanRead(stream)) return std::nullopt;
+  const std::optional<wxSize> size = sizeOf(bytes);
+  if (!size) return unreadable();
+  if (imageFit(size->x, size->y, memoryBytes) != ImageFit::fits)
+    return tooLarge(size->x, size->y);
+  wxImage image;
+  // The window tells the user; the toolkit's own log would say it twice.
+  const wxLogNull quiet;
+  if (!image.LoadFile(stream, type)) return unreadable();
+  if (auto pixbuf = toPixbuf(image)) return std::move(*pixbuf);
+  return outOfMemory();
+}
+
+}  // namespace
+
+void addToolkitDecoders() {
+  wxImage::AddHandler(new wxPCXHandler);
+  wxImage::AddHandler(new wxIFFHandler);
+  wxImage::AddHandler(new wxICOHandler);
+  // The icon decoder reads PNG entries with it.
+  wxImage::AddHandler(new wxPNGHandler);
+}
+
+std::optional<DecodeResult> decodeWithToolkit(std::string_view bytes, const std::string& fileName,
+                                              std::uint64_t memoryBytes) {
+  const wxBitmapType wanted = imageTypeForPath(wxString(fileName.c_str(), *wxConvFileName));
+  for (const auto& [type, sizeOf] : toolkitFormats) {
+    if (wanted != wxBITMAP_TYPE_ANY && wanted != type) continue;
+    if (auto decoded = decodeAs(type, sizeOf, bytes, memoryBytes)) return decoded;
+  }
+  return std::nullopt;
+}
+
+std::optional<DecodeResult> decodeIconWithToolkit(std::string_view bytes,
+                                                  std::uint64_t memoryBytes) {
+  return decodeAs(wxBITMAP_TYPE_ICO, icoSize, bytes, memoryBytes);
+}
+
+}  // namespace korvane
