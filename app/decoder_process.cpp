@@ -70,7 +70,8 @@ std::variant<std::unique_ptr<DecoderProcess>, std::string> DecoderProcess::start
   const int writeEnd = aboveStandardStreams(pipeFds[1]);
   const int imageFd = aboveStandardStreams(fcntl(fileFd, F_DUPFD_CLOEXEC, 3));
   // Moved above the pixels' descriptor as well, which dup2 fills in the child.
-  const int pixelsFd = aboveStandardStreams(memfd_create("korvane-pixels", MFD_CLOEXEC));
+  const int pixelsFd =
+      aboveStandardStreams(memfd_create("korvane-pixels", MFD_CLOEXEC | MFD_ALLOW_SEALING));
   const int movedPixelsFd = pixelsFd == decodedPixelsFd
                                 ? fcntl(pixelsFd, F_DUPFD_CLOEXEC, decodedPixelsFd + 1)
                                 : pixelsFd;
@@ -157,8 +158,12 @@ DecoderProcess::Pixels DecoderProcess::takePixels() {
     }
     return {pipedPixels_.release(), [](guchar* bytes, gpointer) { g_free(bytes); }, nullptr};
   }
+  // A process that the decoder left behind may still hold the file: sealed,
+  // it can neither change the pixels nor cut the mapping short under the window.
+  constexpr int sealed = F_SEAL_SEAL | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE;
   struct stat file;
-  if (fstat(pixelsFd_, &file) != 0 || static_cast<std::size_t>(file.st_size) != pixelBytes_) {
+  if (fcntl(pixelsFd_, F_ADD_SEALS, sealed) != 0 || fstat(pixelsFd_, &file) != 0 ||
+      static_cast<std::size_t>(file.st_size) != pixelBytes_) {
     mismatched_ = true;
     return {};
   }

@@ -10,11 +10,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "answering_dialogs.h"
 #include "app/decoder_wait.h"
@@ -628,6 +630,44 @@ TEST(DecodeImageFile, AReplyThatDoesNotMatchWhatItAnnouncesGivesOneMessage) {
     ASSERT_TRUE(std::holds_alternative<std::string>(decoded));
     EXPECT_EQ(std::get<std::string>(decoded), unreadableImageMessage(path, c.reason));
   }
+}
+
+// Whether the 64 × 48 pixels (all 0x50) of a decoder that leaves a process
+// behind stay as it sent them after that process wrote over them and cut
+// their file short, once the window held them.
+bool pixelsOutliveWhatTheDecoderLeftBehind() {
+  const testing::TempDir dir;
+  const std::string folder(dir.path().fn_str());
+  const wxString path = dir.file("map.png");
+  if (!saveSolid(path, wxBITMAP_TYPE_PNG, 64, 48, olive)) return false;
+  writeFakeDecoder(dir.path(), replyBytes(DecodeStatus::decoded, 64, 48, 3), 0);
+  // The pixels go to descriptor 3, which the process left behind keeps open.
+  std::ofstream(folder + "/" + decoderProgramName)
+      << "#!/bin/sh\nhead -c " << 64 * 48 * 3 << " /dev/zero | tr '\\0' P >&3\n"
+      << "cat '" << folder << "/reply'\n"
+      << "(i=0; while [ ! -e '" << folder << "/go' ] && [ $i -lt 6000 ]; do\n"
+      << "   sleep 0.01; i=$((i + 1)); done\n"
+      << " printf ZZZZ 1<>/proc/self/fd/3; truncate -s 0 /proc/self/fd/3\n"
+      << " touch '" << folder << "/done') </dev/null >/dev/null 2>&1 &\n";
+  const testing::ScopedEnv libexec("korvane_libexecdir", folder);
+  const auto decoded = decodeImageFile(
+      path, gibibyte, [](DecoderProcess& decoder) { return waitAtMost(decoder, 1min); });
+  const auto* pixbuf = std::get_if<Pixbuf>(&decoded);
+  if (!pixbuf) return false;
+  std::ofstream(folder + "/go");
+  const auto deadline = std::chrono::steady_clock::now() + 1min;
+  while (!std::filesystem::exists(folder + "/done") && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(10ms);
+  // Pixels cut off under their mapping would end the process here.
+  const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf->get());
+  return std::all_of(pixels, pixels + 64 * 48 * 3, [](guchar byte) { return byte == 0x50; });
+}
+
+// In a child process: on a fault the pixels end it with SIGBUS.
+TEST(DecodeImageFile, PixelsTheWindowHoldsCannotBeChangedByWhatTheDecoderLeftBehind) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::_Exit(pixelsOutliveWhatTheDecoderLeftBehind() ? 0 : 1),
+              ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
