@@ -28,11 +28,17 @@ bool lowerLimit(int resource, std::uint64_t bytes) {
   return setrlimit(resource, &limit) == 0;
 }
 
+// Where memory runs out for a whole cgroup, the kernel ends the process
+// with the highest score first: this one, not the window. Where /proc cannot
+// say so, the address-space limit still holds.
+void comeFirstWhenMemoryRunsOut() { std::ofstream("/proc/self/oom_score_adj") << 1000; }
+
 }  // namespace
 
 bool limitSelf(std::uint64_t extraBytes) {
   const std::uint64_t used = usedAddressSpace();
   const std::uint64_t most = std::max(used, used + extraBytes);  // no overflow past 2^64
+  comeFirstWhenMemoryRunsOut();
   return lowerLimit(RLIMIT_CORE, 0) && lowerLimit(RLIMIT_AS, most);
 }
 

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "answering_dialogs.h"
+#include "app/decoder_process.h"
 #include "app/decoder_wait.h"
 #include "app/canvas_handlers.h"
 #include "app/image_file.h"
@@ -630,6 +631,25 @@ TEST(DecodeImageFile, AReplyThatDoesNotMatchWhatItAnnouncesGivesOneMessage) {
     ASSERT_TRUE(std::holds_alternative<std::string>(decoded));
     EXPECT_EQ(std::get<std::string>(decoded), unreadableImageMessage(path, c.reason));
   }
+}
+
+// When a cgroup's memory runs out, the kernel ends the decoder rather than
+// the window: it reads the decoder's score while the endless image decodes.
+TEST(DecodeImageFile, TheDecoderIsWhatTheKernelEndsFirstWhenMemoryRunsOut) {
+  const testing::TempDir dir;
+  const wxString path = dir.file("endless.svg");
+  std::ofstream(std::string(path.fn_str())) << testing::endlessSvg();
+  std::string score;
+  decodeImageFile(path, gibibyte, [&score](DecoderProcess& decoder) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (score != "1000" && std::chrono::steady_clock::now() < deadline) {
+      std::ifstream("/proc/" + std::to_string(decoder.pid()) + "/oom_score_adj") >> score;
+      std::this_thread::sleep_for(10ms);
+    }
+    decoder.stop();
+    return false;
+  });
+  EXPECT_EQ(score, "1000");
 }
 
 // Whether the 64 × 48 pixels (all 0x50) of a decoder that leaves a process
