@@ -4,20 +4,21 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
+
+#include "files/posix_io.h"
 
 namespace korvane {
 namespace {
 
-bool writeAll(int fd, const void* data, std::size_t size) {
-  const auto* bytes = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t written = ::write(fd, bytes, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
+// The bytes of a value as they lie in memory, as the window reads them.
+template <typename T>
+std::string_view bytesOf(const T& value) {
+  return {reinterpret_cast<const char*>(&value), sizeof value};
+}
+
+std::string_view bytesAt(const guchar* data, std::size_t size) {
+  return {reinterpret_cast<const char*>(data), size};
 }
 
 bool writeFailure(int fd, const DecodeFailure& failure) {
@@ -26,8 +27,8 @@ bool writeFailure(int fd, const DecodeFailure& failure) {
   reply.width = failure.width;
   reply.height = failure.height;
   reply.reasonLength = static_cast<std::uint32_t>(failure.reason.size());
-  return writeAll(fd, &reply, sizeof reply) &&
-         writeAll(fd, failure.reason.data(), failure.reason.size());
+  return writeAll(fd, bytesOf(reply)) &&
+         writeAll(fd, failure.reason);
 }
 
 // The rows of the pixbuf, unpadded, to fd.
@@ -38,9 +39,9 @@ bool writeRows(int fd, GdkPixbuf* pixbuf) {
   const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
   const auto rows = static_cast<std::size_t>(gdk_pixbuf_get_height(pixbuf));
   // Rows without padding lie as the window wants them: one write.
-  if (rowstride == rowBytes) return writeAll(fd, pixels, rowBytes * rows);
+  if (rowstride == rowBytes) return writeAll(fd, bytesAt(pixels, rowBytes * rows));
   for (std::size_t row = 0; row < rows; ++row)
-    if (!writeAll(fd, pixels + row * rowstride, rowBytes)) return false;
+    if (!writeAll(fd, bytesAt(pixels + row * rowstride, rowBytes))) return false;
   return true;
 }
 
@@ -52,10 +53,10 @@ bool writePixels(int fd, int pixelsFd, GdkPixbuf* pixbuf) {
   reply.width = gdk_pixbuf_get_width(pixbuf);
   reply.height = gdk_pixbuf_get_height(pixbuf);
   reply.channels = gdk_pixbuf_get_n_channels(pixbuf);
-  if (writeRows(pixelsFd, pixbuf)) return writeAll(fd, &reply, sizeof reply);
+  if (writeRows(pixelsFd, pixbuf)) return writeAll(fd, bytesOf(reply));
   if (errno != EFBIG || ftruncate(pixelsFd, 0) != 0) return false;
   reply.pixelsFollow = 1;
-  return writeAll(fd, &reply, sizeof reply) && writeRows(fd, pixbuf);
+  return writeAll(fd, bytesOf(reply)) && writeRows(fd, pixbuf);
 }
 
 int replyFd = -1;
@@ -70,7 +71,7 @@ GLogWriterOutput reportAllocationFailure(GLogLevelFlags level, const GLogField* 
       // The process ends after this: nothing may be allocated here.
       static DecodeReply outOfMemory;
       outOfMemory.status = DecodeStatus::outOfMemory;
-      writeAll(replyFd, &outOfMemory, sizeof outOfMemory);
+      writeAll(replyFd, bytesOf(outOfMemory));
     }
   }
   return g_log_writer_default(level, fields, count, data);
