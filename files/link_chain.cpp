@@ -64,7 +64,7 @@ bool isProcFolder(int folder) {
 class Walk {
  public:
   explicit Walk(const fs::path& path) : names_(namesIn(path)) {
-    if (namesOnlyAFolder(path.native())) folderName_ = path.native();
+    if (!names_.empty() && namesOnlyAFolder(path.native())) folderName_ = path.native();
     startAt(path.is_absolute() ? "/" : "");
     // "/" names a folder; it is refused as one when examined.
     if (names_.empty()) names_.push_back(".");
