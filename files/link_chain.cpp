@@ -208,7 +208,8 @@ class Walk {
   // The folder as typed, until a link was followed.
   fs::path shown_;
   int linksFollowed_ = 0;
-  // Until a run of folders failed to be entered in one look, and again once a link put new names in.
+  // Until a run of folders failed to be entered in one look; again once a
+  // link put new names in.
   bool runMayBeEntered_ = true;
 };
 

@@ -10,8 +10,9 @@ namespace korvane {
 
 // The file that `path` names once every symbolic link on the way to it is
 // followed, whether or not that file exists yet, as the folder that holds it
-// (open) and its name there. The path is walked once, a name at a time, each
-// opened without following links, so what is found is what the save uses; a
+// (open) and its name there. The path is walked once, each folder looked at
+// once (a run of folders without links in one call, else a name at a time),
+// without following links, so what is found is what the save uses; a
 // relative link is read from the folder that holds it. A link of /proc (a
 // process's working folder or open folder, also by /dev/fd) is followed by
 // the kernel to the folder it stands for, deleted or below a closed folder,

@@ -96,7 +96,8 @@ std::vector<std::pair<std::string, std::string>> filesBelow(const fs::path& fold
 class KernelLinks : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("korvane-kernel-links-" + std::to_string(std::random_device{}()));
+    dir = fs::temp_directory_path() /
+          ("korvane-kernel-links-" + std::to_string(std::random_device{}()));
     fs::create_directory(dir);
     dir = fs::canonical(dir);
   }
