@@ -112,22 +112,66 @@ void syncFolder(const SaveTarget& target, int namedFd) {
   ::syncfs(namedFd);
 }
 
+// The mode of any new file, before the umask or the folder's default ACL.
+constexpr mode_t newFileMode = 0666;
+
+IoFailure cannotCreate(const SaveTarget& target, int error = errno) {
+  return systemFailure("cannot create a file in " + target.shownFolderText(), error);
+}
+
+// Whether a file system that gave `error` for a second name can name a file
+// only as it makes it, as FAT through FUSE: no rename that keeps what is
+// there, no hard links.
+bool namesOnlyByCreating(int error) {
+  return error == EPERM || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+// Makes the new file at its name itself, never over anything that appeared
+// there meanwhile, nor through a link. A kill while it writes leaves the
+// file short there; a failure takes it away again.
+std::optional<IoFailure> writeAtItsName(const SaveTarget& target, std::string_view bytes) {
+  Descriptor fd(::openat(target.folder.get(), target.name.c_str(),
+                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                         newFileMode));
+  if (fd.get() < 0) {
+    if (errno == EEXIST) return target.changedDuringSave();
+    return cannotCreate(target);
+  }
+  if (writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0) {
+    syncFolder(target, fd.get());
+    return std::nullopt;
+  }
+  const IoFailure failure = systemFailure("cannot write the file");
+  struct stat made, named;
+  if (::fstat(fd.get(), &made) == 0 &&
+      ::fstatat(target.folder.get(), target.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+      sameFile(made, named))
+    ::unlinkat(target.folder.get(), target.name.c_str(), 0);
+  return failure;
+}
+
 bool hasMode(int fd, mode_t mode) {
   struct stat file;
   return ::fstat(fd, &file) == 0 && (file.st_mode & 07777) == (mode & 07777);
 }
 
+bool hasOwners(int fd, const struct stat& model) {
+  struct stat file;
+  return ::fstat(fd, &file) == 0 && file.st_uid == model.st_uid && file.st_gid == model.st_gid;
+}
+
 }  // namespace
 
 std::optional<IoFailure> writeNewFile(const SaveTarget& target, std::string_view bytes) {
-  // The mode of any new file, before the umask or the folder's default ACL.
-  NewFile file(target, 0666);
-  if (!file.made()) return systemFailure("cannot create a file in " + target.shownFolderText());
+  NewFile file(target, newFileMode);
+  if (!file.made()) return cannotCreate(target);
   if (!writeAll(file.fd(), bytes) || ::fsync(file.fd()) != 0)
     return systemFailure("cannot write the file");
   if (!file.takeFreeName(target.name)) {
     if (errno == EEXIST) return target.changedDuringSave();
-    return systemFailure("cannot replace the file");
+    if (!namesOnlyByCreating(errno)) return cannotCreate(target);
+    file.discard();
+    return writeAtItsName(target, bytes);
   }
   syncFolder(target, file.fd());
   return std::nullopt;
@@ -143,13 +187,16 @@ std::optional<IoFailure> replaceThroughNewFile(const SaveTarget& target, std::st
   };
   // A folder made immutable or out of inodes.
   if (!file.made()) return inPlace();
-  if (::fchown(file.fd(), old.st_uid, old.st_gid) != 0) return inPlace();
+  // A file system without owners or modes (FAT through FUSE) refuses to
+  // give even those that every file has there.
+  if (!hasOwners(file.fd(), old) && ::fchown(file.fd(), old.st_uid, old.st_gid) != 0)
+    return inPlace();
   if (!writeAll(file.fd(), bytes)) return systemFailure("cannot write the file");
   // Access and set-ID bits only now: others may open the file once it has
   // them, and a write by anyone but root clears the set-ID bits. The ACL
   // goes first, as setting it changes the mode's group bits.
   if (!copyExtendedAttributes(target.shownFile(), file.fd())) return inPlace();
-  if (::fchmod(file.fd(), old.st_mode & 07777) != 0)
+  if (!hasMode(file.fd(), old.st_mode) && ::fchmod(file.fd(), old.st_mode & 07777) != 0)
     return systemFailure("cannot keep the file's permissions");
   // The kernel keeps the set-group-ID bit only for a member of the group.
   if (!hasMode(file.fd(), old.st_mode)) return inPlace();

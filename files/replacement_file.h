@@ -16,7 +16,10 @@ namespace korvane {
 // Makes `bytes` the contents of `target`, where nothing was found, through a
 // new file that then takes its name, never replacing anything that appeared
 // there meanwhile. The file gets the mode and ACL of any new file in that
-// folder (the umask, or the folder's default ACL).
+// folder (the umask, or the folder's default ACL). On a file system that
+// can give a file its name neither by a rename that replaces nothing nor by
+// a second name (FAT through FUSE), the file is made at its name instead
+// and written there, so that only there a killed save can leave it short.
 std::optional<IoFailure> writeNewFile(const SaveTarget& target, std::string_view bytes);
 
 // Makes `bytes` the contents of the file found at `target` through a new

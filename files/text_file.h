@@ -42,7 +42,8 @@ std::variant<std::string, IoFailure> readToEnd(int fd);
 // that another user may have put there is neither followed nor written, also
 // for root. The path is walked once; what the save writes, renames over or
 // names is what it found there, and when another user changes that during
-// the save, nothing is written.
+// the save, nothing is written. A path ending in "/" names a folder and is
+// refused as one; a path through /proc leads where the kernel leads.
 //
 // The bytes normally go to a new file beside it, private until written and,
 // where the file system allows, without a name until then (so that a killed
@@ -55,6 +56,9 @@ std::variant<std::string, IoFailure> readToEnd(int fd);
 // folder, a file that is a mount point), the file is rewritten in place
 // instead, once room for all the new bytes is reserved and the file size
 // limit allows them; in a shared folder, a file with a second name is not.
+// Where there was no file and the file system can neither rename without
+// replacing nor make a second name (FAT through FUSE), the new file is made
+// at its name and written there, so a killed save can leave it short.
 // On a file system that copies on write (btrfs) even overwriting needs room
 // that cannot be reserved, so a full disk there can still leave the file
 // incomplete, and the message then says so.

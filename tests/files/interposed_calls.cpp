@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +20,8 @@ bool chownRefused = false;
 bool fallocateUnsupported = false;
 bool stopInTemporaryWrite = false;
 bool unnamedFilesUnsupported = false;
+bool renameWithoutReplacingUnsupported = false;
+int linkError = 0;
 std::string stopAfterLookAt;
 bool stopAfterLink = false;
 std::optional<mode_t>* temporaryModes = nullptr;
@@ -138,6 +141,10 @@ extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const c
                          unsigned flags) noexcept {
   static const auto next = real<int(int, const char*, int, const char*, unsigned)>("renameat2");
   log("rename", pathAt(toFolder, to));
+  if (renameWithoutReplacingUnsupported && (flags & RENAME_NOREPLACE)) {
+    errno = EINVAL;
+    return -1;
+  }
   return next(fromFolder, from, toFolder, to, flags);
 }
 
@@ -145,6 +152,10 @@ extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char
                       int flags) noexcept {
   static const auto next = real<int(int, const char*, int, const char*, int)>("linkat");
   log("link", pathAt(toFolder, to));
+  if (linkError != 0) {
+    errno = linkError;
+    return -1;
+  }
   const int linked = next(fromFolder, from, toFolder, to, flags);
   if (linked == 0 && stopAfterLink) {
     stopAfterLink = false;

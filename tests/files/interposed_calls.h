@@ -27,6 +27,12 @@ extern bool chownRefused;
 extern bool fallocateUnsupported;
 // While set, a file cannot be made without a name (O_TMPFILE), as on vfat.
 extern bool unnamedFilesUnsupported;
+// While set, a rename that may not replace (RENAME_NOREPLACE) is refused
+// as a file system built on the older FUSE library refuses it (EINVAL).
+extern bool renameWithoutReplacingUnsupported;
+// While not 0, every hard link fails with this errno, as on a file system
+// without hard links (FAT through FUSE: EPERM; others ENOSYS, EOPNOTSUPP).
+extern int linkError;
 // While set, the first write to a save's temporary file writes half of its
 // bytes and then stops the process (SIGSTOP), so that a test can kill it
 // there.

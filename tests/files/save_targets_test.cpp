@@ -204,11 +204,12 @@ void folderLinkInSharedFolder(Scene& s, uid_t folderOwner, uid_t linkOwner) {
   s.link("to-private", s.at("private"), linkOwner);
 }
 // In a shared folder of root's, the saver's file in a private folder, with a
-// second name there, and another name for it in the shared folder.
-void plantedHardLink(Scene& s) {
+// second name there, and another name for it in the shared folder. A new
+// file needs a chown to be given the file's group, unless it is the saver's own.
+void plantedHardLink(Scene& s, std::optional<gid_t> group = {}) {
   s.shareFolder();
   s.folder("private", 0700);
-  s.file("private/plan.gph");
+  s.file("private/plan.gph", 0644, group);
   fs::create_hard_link(s.at("private/plan.gph"), s.at("plan.gph"));
 }
 // The saver's file in a private folder, which another user puts a way to at
@@ -300,9 +301,11 @@ const std::vector<Row> rows = {
      .shown = {"private/plan.gph"}},
     // Another user may give the saver's file a name in a shared folder; the
     // file itself keeps its old bytes.
-    {.name = "planted-hard-link", .make = plantedHardLink, .shown = {"plan.gph"}},
+    {.name = "planted-hard-link",
+     .make = [](Scene& s) { plantedHardLink(s); },
+     .shown = {"plan.gph"}},
     {.name = "planted-hard-link-that-cannot-be-replaced",
-     .make = plantedHardLink,
+     .make = [](Scene& s) { plantedHardLink(s, s.saver().otherGroup); },
      .reason = "the file \"{folder}/plan.gph\" in the shared folder \"{folder}\" has other names "
                "that another user may have made, so it is not written in place",
      .chownRefused = true},

@@ -351,5 +351,76 @@ TEST_F(SaveFile, FolderIsSyncedAfterTheFileIsNamed) {
   }
 }
 
+// Where a file system can neither rename without replacing (the older FUSE
+// library) nor make a second name (FAT through FUSE), a new file still gets
+// its name, whole, whichever way its temporary file was made, and nothing
+// else is left. A name that truly cannot be given is not spoken of as a
+// replacement.
+TEST_F(SaveFile, NewFileIsNamedWithoutRenameThatKeepsOrSecondNames) {
+  struct Case {
+    int linkError;
+    std::optional<std::string> reason;  // none: saved
+  };
+  const std::vector<Case> cases = {
+      {EPERM, std::nullopt},
+      {ENOSYS, std::nullopt},
+      {EOPNOTSUPP, std::nullopt},
+      {EIO, "cannot create a file in " + dir.string() + ": " + std::strerror(EIO)},
+  };
+  const std::string plan(256 << 10, 'p');
+  for (const bool unnamedFiles : {true, false}) {
+    for (const Case& c : cases) {
+      const std::string what = std::string(unnamedFiles ? "unnamed " : "named ") +
+                               std::strerror(c.linkError);
+      testing::unnamedFilesUnsupported = !unnamedFiles;
+      testing::renameWithoutReplacingUnsupported = true;
+      testing::linkError = c.linkError;
+      const auto failure = replaceFileContents(dir / "new.gph", plan);
+      testing::unnamedFilesUnsupported = false;
+      testing::renameWithoutReplacingUnsupported = false;
+      testing::linkError = 0;
+      EXPECT_EQ(reasonOf(failure), c.reason) << what;
+      EXPECT_EQ(namesIn(dir), c.reason ? std::vector<std::string>{}
+                                       : std::vector<std::string>{"new.gph"})
+          << what;
+      if (!c.reason) {
+        EXPECT_EQ(bytesOf(dir / "new.gph"), plan) << what;
+      }
+      fs::remove(dir / "new.gph");
+    }
+  }
+}
+
+// A name that ends in "/" names a folder, as the kernel reads it, also at
+// the end of a link; nothing is written there, nor at the name without it.
+TEST_F(SaveFile, NameEndingInASlashIsRefusedAsAFolder) {
+  writeBytes(dir / "plan.gph", oldBytes);
+  fs::create_symlink("plan.gph/", dir / "to-plan.gph");
+  fs::create_symlink("new.gph/", dir / "to-new.gph");
+  const auto namesAFolder = [](const std::string& name) {
+    return "\"" + name + "\" ends in \"/\", so it names a folder, not a file";
+  };
+  struct Case {
+    fs::path path;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {dir.string() + "/plan.gph/", namesAFolder(dir.string() + "/plan.gph/")},
+      {dir.string() + "/new.gph/", namesAFolder(dir.string() + "/new.gph/")},
+      {dir / "to-plan.gph", namesAFolder("plan.gph/")},
+      {dir / "to-new.gph", namesAFolder("new.gph/")},
+  };
+  const Snapshot before = snapshotOf(dir / "plan.gph");
+  for (const Case& c : cases) {
+    EXPECT_EQ(reasonOf(replaceFileContents(c.path, newBytes)), c.reason) << c.path;
+    EXPECT_EQ(snapshotOf(dir / "plan.gph"), before) << c.path;
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"plan.gph", "to-new.gph", "to-plan.gph"}))
+        << c.path;
+  }
+  fs::create_directory(dir / "plans");
+  EXPECT_EQ(reasonOf(replaceFileContents(dir.string() + "/plans/", newBytes)),
+            "it is a directory, not a regular file");
+}
+
 }  // namespace
 }  // namespace korvane
