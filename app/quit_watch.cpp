@@ -1,54 +1,49 @@
 #include "app/quit_watch.h"
 
 #include <gtk/gtk.h>
-#include <wx/event.h>
 #include <wx/window.h>
 
 namespace korvane {
 namespace {
 
 // Ctrl+Q, the accelerator of File > Quit.
-bool isQuitKey(const wxEvent& event) {
-  if (event.GetEventType() != wxEVT_CHAR_HOOK && event.GetEventType() != wxEVT_KEY_DOWN)
-    return false;
-  const auto& key = static_cast<const wxKeyEvent&>(event);
-  return key.GetModifiers() == wxMOD_CONTROL && key.GetKeyCode() == 'Q';
+bool isQuitKey(const GdkEventKey& key) {
+  return key.type == GDK_KEY_PRESS &&
+         (key.state & gtk_accelerator_get_default_mod_mask()) == GDK_CONTROL_MASK &&
+         gdk_keyval_to_lower(key.keyval) == GDK_KEY_q;
 }
 
-bool isQuitKey(const GdkEventKey& key) {
-  return (key.state & gtk_accelerator_get_default_mod_mask()) == GDK_CONTROL_MASK &&
-         gdk_keyval_to_lower(key.keyval) == GDK_KEY_q;
+gboolean noteQuitKey(GtkWidget*, GdkEventKey* key, gpointer asked) {
+  if (!isQuitKey(*key)) return FALSE;
+  *static_cast<bool*>(asked) = true;
+  return TRUE;
+}
+
+// The "event" signal comes before the toolkit's handler of the close box,
+// which ignores it while the window is disabled.
+gboolean noteCloseBox(GtkWidget*, GdkEvent* event, gpointer asked) {
+  if (event->type != GDK_DELETE) return FALSE;
+  *static_cast<bool*>(asked) = true;
+  return TRUE;
 }
 
 }  // namespace
 
 QuitWatch::QuitWatch(wxWindow* mainWindow) : mainWindow_(mainWindow) {
-  wxEvtHandler::AddFilter(this);
-  // The "event" signal comes before the toolkit's own handlers of the
-  // close box and the keys.
-  const auto onEvent = +[](GtkWidget*, GdkEvent* event, gpointer watch) -> gboolean {
-    return static_cast<QuitWatch*>(watch)->takeWindowEvent(event);
-  };
-  handler_ = g_signal_connect(mainWindow_->GetHandle(), "event", G_CALLBACK(onEvent), this);
+  closeHandler_ =
+      g_signal_connect(mainWindow_->GetHandle(), "event", G_CALLBACK(noteCloseBox), &asked_);
+  // A key snooper is the one hook that GTK calls before it drops the keys of
+  // a disabled window; GTK 3 keeps it, deprecated.
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  keySnooper_ = gtk_key_snooper_install(noteQuitKey, &asked_);
+  G_GNUC_END_IGNORE_DEPRECATIONS
 }
 
 QuitWatch::~QuitWatch() {
-  g_signal_handler_disconnect(mainWindow_->GetHandle(), handler_);
-  wxEvtHandler::RemoveFilter(this);
-}
-
-int QuitWatch::FilterEvent(wxEvent& event) {
-  if (!isQuitKey(event)) return Event_Skip;
-  asked_ = true;
-  return Event_Processed;
-}
-
-bool QuitWatch::takeWindowEvent(const void* gdkEvent) {
-  const auto* event = static_cast<const GdkEvent*>(gdkEvent);
-  const bool quit =
-      event->type == GDK_DELETE || (event->type == GDK_KEY_PRESS && isQuitKey(event->key));
-  asked_ = asked_ || quit;
-  return quit;
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gtk_key_snooper_remove(keySnooper_);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  g_signal_handler_disconnect(mainWindow_->GetHandle(), closeHandler_);
 }
 
 }  // namespace korvane
