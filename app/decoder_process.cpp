@@ -118,11 +118,17 @@ std::variant<std::unique_ptr<DecoderProcess>, std::string> DecoderProcess::start
   std::vector<char*> envp;
   for (std::string& variable : environment) envp.push_back(variable.data());
   envp.push_back(nullptr);
-  // A group of its own, so that stop() ends whatever it started too.
+  // A group of its own, so that stop() ends whatever it started too. On the
+  // window's terminal that is a background group: with SIGTTOU blocked, a
+  // warning that it writes there cannot stop it ("stty tostop").
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
   posix_spawnattr_setpgroup(&attributes, 0);
+  sigset_t blocked;
+  pthread_sigmask(SIG_BLOCK, nullptr, &blocked);
+  sigaddset(&blocked, SIGTTOU);
+  posix_spawnattr_setsigmask(&attributes, &blocked);
   pid_t pid = 0;
   const int error = readEnd < 0 || writeEnd < 0 || imageFd < 0 || movedPixelsFd < 0
                         ? EMFILE

@@ -6,7 +6,9 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -108,6 +110,34 @@ TEST_F(DecoderProcessTest, TheReplyIsTakenOnceTheDecoderEndsThoughWhatItLeftHold
   EXPECT_EQ(decoder->reason(), reason);
   EXPECT_TRUE(WIFEXITED(decoder->waitStatus()));
   kill(pidWritten("left"), SIGKILL);
+}
+
+// Whether a decoder that writes to the terminal (stderr) ends, in a process
+// that runs in a terminal set to stop background writers ("stty tostop").
+bool decoderEndsThoughTheTerminalStopsBackgroundWriters(const std::string& program) {
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) return false;
+  if (setsid() < 0) return false;
+  const int side = open(ptsname(terminal), O_RDWR);
+  termios modes;
+  if (side < 0 || ioctl(side, TIOCSCTTY, 0) != 0 || tcgetattr(side, &modes) != 0) return false;
+  modes.c_lflag |= TOSTOP;
+  if (tcsetattr(side, TCSANOW, &modes) != 0 || dup2(side, 2) != 2) return false;
+  const int file = open("/dev/null", O_RDONLY);
+  auto started = DecoderProcess::start(program, file, "map.png", gibibyte);
+  auto* decoder = std::get_if<std::unique_ptr<DecoderProcess>>(&started);
+  return decoder && waitAtMost(**decoder, 5s);
+}
+
+// The decoder's group is a background one on the window's terminal.
+TEST_F(DecoderProcessTest, ADecoderThatWritesToTheTerminalIsNotStopped) {
+  const std::string program = fakeDecoder("echo 'a warning' >&2\nexit 0\n");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(decoderEndsThoughTheTerminalStopsBackgroundWriters(program) ? 0 : 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 // A process plays the window: it starts the real decoder on the endless
