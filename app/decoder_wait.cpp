@@ -31,11 +31,7 @@ WaitEnd waitAnswering(DecoderProcess& decoder, wxWindow* parent, const wxString&
   const wxWindowDisabler noCommands;
   const QuitWatch quit(wxGetTopLevelParent(parent));
   std::unique_ptr<ProgressDialog> progress;
-  while (!decoder.advance(pollMs)) {
-    if (quit.asked()) {
-      decoder.stop();
-      return WaitEnd::quitAsked;
-    }
+  while (!decoder.advance(pollMs) && !quit.asked()) {
     if (!progress && Clock::now() - start >= quietWait)
       progress = dialogs().showProgress(parent, title, message);
     if (progress && !progress->pulse()) {
@@ -43,6 +39,11 @@ WaitEnd waitAnswering(DecoderProcess& decoder, wxWindow* parent, const wxString&
       return WaitEnd::cancelled;
     }
     wxTheApp->Yield(true);
+  }
+  // Asked during the last round of events, the quit still counts.
+  if (quit.asked()) {
+    decoder.stop();
+    return WaitEnd::quitAsked;
   }
   return WaitEnd::ended;
 }
