@@ -35,7 +35,8 @@ wait_new_window() {
 }
 
 # Opens the endless map through File > Open Image... and the file chooser,
-# and waits for the progress dialog; sets PROGRESS to its window.
+# and waits for the progress dialog, which takes the focus; sets DECODER to
+# the decoder's process id.
 open_endless() {
   xdotool windowfocus --sync "$KORVANE_WINDOW"
   xdotool key --clearmodifiers alt+f Return
@@ -48,9 +49,17 @@ open_endless() {
   xdotool type "$map"
   sleep 0.3
   xdotool key Return
-  PROGRESS=$(wait_new_window "Open image" "$chooser")
-  DECODER=$(pgrep -P "$KORVANE_PID" -x korvane-decode)
+  wait_new_window "Open image" "$chooser" >/dev/null
+  DECODER=$(pgrep -P "$KORVANE_PID" -x korvane-decode || true)
+  check "a decoder runs" "$([ -n "$DECODER" ] && echo yes)" yes
   sleep 0.3
+}
+
+# running PID: the process runs, and is not a zombie.
+running() {
+  local state
+  state=$(ps -o stat= -p "$1") || return 1
+  [ "${state:0:1}" != Z ]
 }
 
 # quits_at_once WHAT: the program ends within a second with status 0 and
@@ -68,8 +77,7 @@ quits_at_once() {
   done
   check "$1: exit status within a second" "$status" 0
   left=no
-  [ -n "$DECODER" ] && [ "$(ps -o stat= -p "$DECODER" | cut -c1)" != "" ] &&
-    [ "$(ps -o stat= -p "$DECODER" | cut -c1)" != Z ] && left=yes
+  [ -n "$DECODER" ] && running "$DECODER" && left=yes
   check "$1: decoder left" "$left" no
 }
 
@@ -78,6 +86,7 @@ for way in ctrl+q close-box; do
   korvane_wait_window 60
   open_endless
   if [ "$way" = ctrl+q ]; then
+    # In the progress dialog, which has the focus.
     xdotool key --clearmodifiers ctrl+q
   else
     xdotool windowfocus --sync "$KORVANE_WINDOW"
