@@ -1,7 +1,9 @@
 #include "app/data_dir.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -85,13 +87,22 @@ std::optional<std::string> findFileIn(const std::vector<std::string>& dirs,
 // Every candidate is determined before the first file is tested.
 std::optional<std::string> findIconFile() { return findFileIn(iconSearchDirs(), iconFileName); }
 
-std::optional<std::string> findDecoderProgram() {
+std::vector<std::string> decoderDirs() {
   std::vector<std::string> dirs;
-  if (const auto dir = exeDir()) dirs.push_back(*dir);
-  dirs.push_back(getLibexecDir());
-  return findFileIn(dirs, decoderProgramName, [](const std::string& path) {
-    return isExistingFile(path) && ::access(path.c_str(), X_OK) == 0;
-  });
+  // Anything but an absolute path would be looked up from the working
+  // folder, which the file chooser makes the map's: a program there named
+  // like the decoder would run.
+  for (const auto& dir : {exeDir(), std::optional(getLibexecDir()),
+                          std::optional<std::string>(KORVANE_LIBEXECDIR)})
+    if (dir && dir->starts_with('/')) dirs.push_back(*dir);
+  return dirs;
+}
+
+std::optional<DecoderProgram> findDecoderProgram() {
+  const auto path = findFileIn(decoderDirs(), decoderProgramName);
+  if (!path) return std::nullopt;
+  const int error = faccessat(AT_FDCWD, path->c_str(), X_OK, AT_EACCESS) == 0 ? 0 : errno;
+  return DecoderProgram{*path, error};
 }
 
 }  // namespace korvane

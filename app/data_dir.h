@@ -42,8 +42,18 @@ std::optional<std::string> findFileIn(
 // The path of the first icon file in iconSearchDirs(), or none.
 std::optional<std::string> findIconFile();
 
-// The image decoder program: beside the executable (in the build tree), else
-// in getLibexecDir() where it is installed; none when neither holds it.
-std::optional<std::string> findDecoderProgram();
+// The directories the image decoder program is looked for in, in order:
+// the real executable's (the build tree), getLibexecDir() when it is an
+// absolute path, the libexec directory fixed when the program was configured.
+std::vector<std::string> decoderDirs();
+
+// The decoder program found first in decoderDirs(), and why it cannot be run
+// (an errno value; 0 when it can).
+struct DecoderProgram {
+  std::string path;
+  int error = 0;
+};
+// None when no directory holds it.
+std::optional<DecoderProgram> findDecoderProgram();
 
 }  // namespace korvane

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "decoder/image_budget.h"
+#include "decoder/parent_death.h"
 
 extern char** environ;
 
@@ -33,21 +35,45 @@ std::string cannotStart(int error) {
 // between.
 constexpr std::size_t readsBetweenEvents = 64u << 20;
 
-// The window's environment, where the decoder's allocator backs large blocks
-// (the pixels) with huge pages where the system allows: a page fault for
-// each 4 KiB of a large image costs more than decoding it.
+// Only what decoding needs passes to the decoder, none of the window's ways
+// to the display or the session (DISPLAY, DBUS_SESSION_BUS_ADDRESS...): the
+// locale for the loaders' messages, where gdk-pixbuf's loaders, GIO's types
+// of files and the shared libraries are, and HOME, without which GLib asks
+// the user database.
+bool decoderNeeds(std::string_view name) {
+  static constexpr std::string_view kept[] = {
+      "LANG",          "LANGUAGE",      "GDK_PIXBUF_MODULE_FILE", "GDK_PIXBUF_MODULEDIR",
+      "XDG_DATA_DIRS", "XDG_DATA_HOME", "HOME",                   "LD_LIBRARY_PATH",
+  };
+  return name.starts_with("LC_") ||
+         std::find(std::begin(kept), std::end(kept), name) != std::end(kept);
+}
+
+// The decoder's environment: what it needs of the window's, the window's
+// process id, and for its allocator large blocks (the pixels) backed with huge
+// pages where the system allows: a page fault for each 4 KiB of a large image
+// costs more than decoding it.
 std::vector<std::string> decoderEnvironment() {
   std::vector<std::string> variables;
   std::string tunables = "GLIBC_TUNABLES=glibc.malloc.hugetlb=1";
   for (char** variable = environ; *variable; ++variable) {
     const std::string_view text(*variable);
-    if (text.starts_with("GLIBC_TUNABLES="))
+    const std::string_view name = text.substr(0, text.find('='));
+    if (name == "GLIBC_TUNABLES")
       tunables = std::string(text) + ":glibc.malloc.hugetlb=1";
-    else
+    else if (decoderNeeds(name))
       variables.emplace_back(text);
   }
   variables.push_back(tunables);
+  variables.push_back(std::string(windowPidVariable) + "=" + std::to_string(getpid()));
   return variables;
+}
+
+// A descriptor, closed on exec, that becomes readable once the process has
+// ended; -1 on a kernel older than 5.3. Called directly: glibc's wrapper came
+// only in 2.36, whose header lacks C++ linkage.
+int openProcessFd(pid_t pid) {
+  return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
 }
 
 // A descriptor at 3 or above, so that putting another on the child's
@@ -92,11 +118,23 @@ std::variant<std::unique_ptr<DecoderProcess>, std::string> DecoderProcess::start
   std::vector<char*> envp;
   for (std::string& variable : environment) envp.push_back(variable.data());
   envp.push_back(nullptr);
+  // A group of its own, so that stop() ends whatever it started too. On the
+  // window's terminal that is a background group: with SIGTTOU blocked, a
+  // warning that it writes there cannot stop it ("stty tostop").
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  sigset_t blocked;
+  pthread_sigmask(SIG_BLOCK, nullptr, &blocked);
+  sigaddset(&blocked, SIGTTOU);
+  posix_spawnattr_setsigmask(&attributes, &blocked);
   pid_t pid = 0;
   const int error = readEnd < 0 || writeEnd < 0 || imageFd < 0 || movedPixelsFd < 0
                         ? EMFILE
-                        : posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(),
+                        : posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(),
                                       envp.data());
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   for (const int fd : {writeEnd, imageFd})
     if (fd >= 0) close(fd);
@@ -111,20 +149,35 @@ std::variant<std::unique_ptr<DecoderProcess>, std::string> DecoderProcess::start
 }
 
 DecoderProcess::DecoderProcess(pid_t pid, int replyFd, int pixelsFd, std::uint64_t memoryBytes)
-    : pid_(pid), replyFd_(replyFd), pixelsFd_(pixelsFd), memoryBytes_(memoryBytes) {}
+    : pid_(pid),
+      // Without it the decoder's end is seen when its pipe closes.
+      processFd_(openProcessFd(pid)),
+      replyFd_(replyFd),
+      pixelsFd_(pixelsFd),
+      memoryBytes_(memoryBytes) {}
 
 DecoderProcess::~DecoderProcess() {
   stop();
   closeReply();
   close(pixelsFd_);
+  if (processFd_ >= 0) close(processFd_);
 }
 
 bool DecoderProcess::advance(int timeoutMs) {
   if (ended_) return true;
   if (replyFd_ >= 0) {
-    pollfd ready{replyFd_, POLLIN, 0};
-    poll(&ready, 1, timeoutMs);
-    if (!readAvailable()) closeReply();
+    pollfd ready[2] = {{replyFd_, POLLIN, 0}, {processFd_, POLLIN, 0}};
+    poll(ready, processFd_ >= 0 ? 2 : 1, timeoutMs);
+    if (ready[1].revents != 0) {
+      // It has ended: the pipe holds all it sent, even while a process it
+      // left behind keeps the pipe open.
+      while (readAvailable() == ReadState::more) {
+      }
+      closeReply();
+      reap(0);
+      return ended_;
+    }
+    if (readAvailable() == ReadState::closed) closeReply();
   }
   if (replyFd_ < 0) {
     // The decoder has closed its output: it is ending, or ends now.
@@ -143,7 +196,8 @@ bool DecoderProcess::advance(int timeoutMs) {
 
 void DecoderProcess::stop() {
   if (ended_) return;
-  kill(pid_, SIGKILL);
+  // Before the decoder is reaped its group's id cannot go to another group.
+  killGroup();
   stopped_ = true;
   closeReply();
   reap(0);
@@ -177,7 +231,7 @@ DecoderProcess::Pixels DecoderProcess::takePixels() {
   return {static_cast<guchar*>(bytes), unmap, GSIZE_TO_POINTER(pixelBytes_)};
 }
 
-bool DecoderProcess::readAvailable() {
+DecoderProcess::ReadState DecoderProcess::readAvailable() {
   std::size_t total = 0;
   for (;;) {
     const auto [at, room] = nextSpace();
@@ -185,18 +239,22 @@ bool DecoderProcess::readAvailable() {
     // Past the end of the reply a byte is one too many.
     const ssize_t got = room > 0 ? read(replyFd_, at, room) : read(replyFd_, &extra, 1);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0 && errno == EAGAIN) return true;
-    if (got <= 0) return false;
+    if (got < 0 && errno == EAGAIN) return ReadState::empty;
+    if (got <= 0) return ReadState::closed;
     if (room == 0) mismatched_ = true;
     if (!mismatched_) received(static_cast<std::size_t>(got));
     if (mismatched_ || outOfMemoryHere_) {
       // The rest of the reply cannot be taken: the decoder need not go on.
-      kill(pid_, SIGKILL);
-      return false;
+      killGroup();
+      return ReadState::closed;
     }
     total += static_cast<std::size_t>(got);
-    if (total >= readsBetweenEvents) return true;
+    if (total >= readsBetweenEvents) return ReadState::more;
   }
+}
+
+void DecoderProcess::killGroup() {
+  kill(-pid_, SIGKILL);
 }
 
 std::pair<char*, std::size_t> DecoderProcess::nextSpace() {

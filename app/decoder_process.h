@@ -33,7 +33,7 @@ class DecoderProcess {
   // Takes in what the decoder has sent, waiting up to timeoutMs for it (-1:
   // as long as it runs); true once it has ended and been reaped.
   bool advance(int timeoutMs);
-  // Ends the decoder at once and reaps it.
+  // Ends the decoder and every process it started, at once, and reaps it.
   void stop();
   pid_t pid() const { return pid_; }
 
@@ -59,8 +59,11 @@ class DecoderProcess {
 
  private:
   DecoderProcess(pid_t pid, int replyFd, int pixelsFd, std::uint64_t memoryBytes);
-  // Reads what the pipe holds now; false once it is closed.
-  bool readAvailable();
+  enum class ReadState { empty, more, closed };
+  // Reads what the pipe holds now, up to a bound: whether it is now empty,
+  // holds more, or is closed.
+  ReadState readAvailable();
+  void killGroup();
   // Where the next bytes of the reply go, and how many may come.
   std::pair<char*, std::size_t> nextSpace();
   void received(std::size_t count);
@@ -69,6 +72,8 @@ class DecoderProcess {
   void reap(int options);
 
   pid_t pid_;
+  // Readable once the decoder has ended; -1 when the kernel gives none.
+  int processFd_;
   int replyFd_;
   int pixelsFd_;
   std::uint64_t memoryBytes_;

@@ -74,7 +74,10 @@ std::variant<Pixbuf, std::string, DecodeStopped> decodeImageFile(const wxString&
   if (!program)
     return unreadableImageMessage(path, std::string("its decoder ") + decoderProgramName +
                                             " is not installed");
-  auto started = DecoderProcess::start(*program, file.get(), fileName, memory.bytes);
+  if (program->error != 0)
+    return unreadableImageMessage(path, "its decoder " + program->path + " cannot be run: " +
+                                            std::strerror(program->error));
+  auto started = DecoderProcess::start(program->path, file.get(), fileName, memory.bytes);
   if (const auto* failure = std::get_if<std::string>(&started))
     return unreadableImageMessage(path, *failure);
   DecoderProcess& decoder = *std::get<std::unique_ptr<DecoderProcess>>(started);

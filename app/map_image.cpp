@@ -35,12 +35,15 @@ wxString imageWildcards() { return wxString::FromUTF8(wildcardString(imageFileTy
 
 MapLoad loadMapImage(wxScrolledWindow* canvas, Var<MapImage>& imageVar, wxStatusBar* status,
                      const wxString& path, MemoryLimit memory) {
-  const auto wait = [canvas, &path](DecoderProcess& decoder) {
-    return waitAnswering(decoder, wxGetTopLevelParent(canvas), "Open image",
-                         "Decoding " + wxFileName(path).GetFullName() + "...");
+  WaitEnd waited = WaitEnd::ended;
+  const auto wait = [canvas, &path, &waited](DecoderProcess& decoder) {
+    waited = waitAnswering(decoder, wxGetTopLevelParent(canvas), "Open image",
+                           "Decoding " + wxFileName(path).GetFullName() + "...");
+    return waited == WaitEnd::ended;
   };
   auto loaded = loadImageFile(path, memory, wait);
-  if (std::holds_alternative<DecodeStopped>(loaded)) return MapLoad{MapLoad::cancelled, ""};
+  if (std::holds_alternative<DecodeStopped>(loaded))
+    return MapLoad{waited == WaitEnd::quitAsked ? MapLoad::quitAsked : MapLoad::cancelled, ""};
   if (auto* refusal = std::get_if<std::string>(&loaded))
     return MapLoad{MapLoad::refused, std::move(*refusal)};
   const wxBitmap& bitmap = std::get<wxBitmap>(loaded);
@@ -59,6 +62,11 @@ void openImage(wxFrame* frame, wxScrolledWindow* canvas, Var<MapImage>& imageVar
   if (!path) return;
   const MapLoad load = loadMapImage(canvas, imageVar, status, *path, memory);
   if (load.outcome == MapLoad::refused) showError(frame, load.refusal, "Open image");
+  if (load.outcome == MapLoad::quitAsked) {
+    wxCommandEvent quit(wxEVT_MENU, wxID_EXIT);
+    quit.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(quit);
+  }
   // Portals placed on the previous map mean nothing on the new one.
   if (load.outcome == MapLoad::loaded) graphVar.set(emptyGraph());
 }

@@ -20,9 +20,10 @@ namespace korvane {
 wxString imageWildcards();
 
 // What became of a map image: shown, refused (with the message for the
-// user) or cancelled by the user while it was being decoded.
+// user), or cancelled by the user while it was being decoded, or given up
+// because the user asked to quit meanwhile.
 struct MapLoad {
-  enum Outcome { loaded, refused, cancelled } outcome;
+  enum Outcome { loaded, refused, cancelled, quitAsked } outcome;
   std::string refusal;
 };
 
@@ -35,6 +36,7 @@ MapLoad loadMapImage(wxScrolledWindow* canvas, Var<MapImage>& imageVar, wxStatus
                      const wxString& path, MemoryLimit memory);
 
 // "&Open Image...": a chosen image replaces the map and starts a new graph.
+// A quit asked for during the decode quits as File > Quit does.
 void openImage(wxFrame* frame, wxScrolledWindow* canvas, Var<MapImage>& imageVar,
                Var<PortalGraph>& graphVar, wxStatusBar* status, MemoryLimit memory);
 

@@ -16,6 +16,7 @@
 
 #include "decoder/decode_image.h"
 #include "decoder/decode_reply.h"
+#include "decoder/parent_death.h"
 #include "decoder/self_limits.h"
 #include "decoder/toolkit_decode.h"
 
@@ -52,6 +53,7 @@ DecodeResult decode(std::uint64_t memoryBytes, std::uint64_t fileSize, const std
 }  // namespace
 
 int main(int argc, char** argv) {
+  dieWithWindow();
   if (argc != 3) return EXIT_FAILURE;
   const std::uint64_t memoryBytes = std::strtoull(argv[1], nullptr, 10);
   struct stat file;

@@ -3,11 +3,13 @@ set -euo pipefail
 
 # librsvg2-common is gdk-pixbuf's SVG loader: the tests of a decode that never
 # ends need it. fusefat and dosfstools make the FAT folder through FUSE that
-# the saving tests write to.
+# the saving tests write to. xdotool types and clicks into the real program in
+# the test of quitting during a decode.
 KORVANE_PACKAGES=(g++ cmake make pkg-config libwxgtk3.2-dev libgtest-dev libgmock-dev
                   libbenchmark-dev xvfb xauth xfonts-base graphviz x11-utils openbox
                   libxcomposite-dev clang libclang-rt-14-dev libacl1-dev
-                  libgdk-pixbuf-2.0-dev zlib1g-dev librsvg2-common fusefat dosfstools)
+                  libgdk-pixbuf-2.0-dev zlib1g-dev librsvg2-common fusefat dosfstools
+                  libgtk-3-dev libxtst-dev xdotool)
 
 korvane_install_missing() {
   local missing=()

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <wx/progdlg.h>
+
 #include "app/dialogs.h"
 
 namespace korvane::testing {
@@ -51,6 +53,10 @@ class AnsweringDialogs final : public Dialogs {
   std::vector<ProgressRequest> progressRequests;
   // Answers each pulse of an open progress dialog: false presses Cancel.
   std::function<bool()> onPulse = [] { return true; };
+  // Shows the real progress dialog as well, for a test that sends it input
+  // through the X server; it is progressWindow while it is open.
+  bool realProgress = false;
+  wxWindow* progressWindow = nullptr;
 
   std::optional<wxString> chooseFile(wxWindow*, const wxString& message, const wxString& wildcard,
                                      long style) override {
@@ -75,9 +81,10 @@ class AnsweringDialogs final : public Dialogs {
     messages.push_back({message, caption, style});
   }
 
-  std::unique_ptr<ProgressDialog> showProgress(wxWindow*, const wxString& title,
+  std::unique_ptr<ProgressDialog> showProgress(wxWindow* parent, const wxString& title,
                                                const wxString& message) override {
     progressRequests.push_back({title, message});
+    if (realProgress) return std::make_unique<RealProgress>(*this, parent, title, message);
     return std::make_unique<Progress>(onPulse);
   }
 
@@ -86,6 +93,21 @@ class AnsweringDialogs final : public Dialogs {
     explicit Progress(const std::function<bool()>& answer) : answer(answer) {}
     bool pulse() override { return answer(); }
     const std::function<bool()>& answer;
+  };
+
+  // As the program's own: its Cancel button and close box end the decode.
+  struct RealProgress final : ProgressDialog {
+    RealProgress(AnsweringDialogs& owner, wxWindow* parent, const wxString& title,
+                 const wxString& message)
+        : owner(owner),
+          dialog(title, message, 100, parent,
+                 wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME) {
+      owner.progressWindow = &dialog;
+    }
+    ~RealProgress() override { owner.progressWindow = nullptr; }
+    bool pulse() override { return dialog.Pulse() && owner.onPulse(); }
+    AnsweringDialogs& owner;
+    wxProgressDialog dialog;
   };
 };
 

@@ -5,11 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/decoder_wait.h"
+#include "app/image_file.h"
+#include "app/image_size.h"
+#include "decoder/decode_wire.h"
 #include "tests/gui/icon_dirs_fixture.h"
 
 namespace korvane {
@@ -167,6 +176,111 @@ TEST_F(IconSearch, UnsetHomeLeavesOutTheUserDirectory) {
   putIcon(workDir());
   EXPECT_EQ(pathsTested().size(), 3u);
   EXPECT_EQ(findIconFile(), cwd() + "/korvane-icon.png");
+}
+
+// The decoder is looked for only where it was installed: a map's folder,
+// which the file chooser makes the working folder, may hold anything.
+class DecoderLookup : public testing::IconDirsFixture {
+ protected:
+  DecoderLookup() {
+    const ScopedEnv unset("korvane_libexecdir", std::nullopt);
+    configured_ = getLibexecDir();
+    fs::create_directories(mapsDir());
+    fs::create_directories(workDir() / "libexec");
+    fs::create_directories(installedDir());
+    putFile(mapsDir() / "map.png", "not looked at");
+    for (const path& dir : {mapsDir(), workDir(), workDir() / "libexec"})
+      putProgram(dir, "touch '" + (root_ / "planted-ran").string() + "'\n");
+  }
+
+  path mapsDir() const { return root_ / "maps"; }
+  path installedDir() const { return root_ / "installed"; }
+
+  static void putProgram(const path& dir, const std::string& script) {
+    putFile(dir / decoderProgramName, "#!/bin/sh\n" + script + "exit 5\n");
+    fs::permissions(dir / decoderProgramName, fs::perms::owner_all | fs::perms::group_exec |
+                                                   fs::perms::others_exec |
+                                                   fs::perms::group_read | fs::perms::others_read);
+  }
+
+  // The message of an open of the map, with the map's folder as the working folder.
+  std::string openMap() const {
+    fs::current_path(mapsDir());
+    const auto decoded = decodeImageFile(
+        wxString((mapsDir() / "map.png").string()), MemoryLimit{1ull << 30, false},
+        [](DecoderProcess& decoder) { return waitAtMost(decoder, std::chrono::seconds(10)); });
+    fs::current_path(workDir());
+    const auto* message = std::get_if<std::string>(&decoded);
+    return message ? *message : "no message";
+  }
+
+  std::string configured_;
+};
+
+TEST_F(DecoderLookup, OnlyAnAbsoluteLibexecDirectoryCountsNeverTheWorkingFolder) {
+  putProgram(installedDir(), "");
+  const std::string map = (mapsDir() / "map.png").string();
+  // Without a decoder in the configured folder (this machine has none
+  // installed) nothing else may be run.
+  const bool installedHere = findFileIn({configured_}, decoderProgramName).has_value();
+  const std::string notInstalled =
+      unreadableImageMessage(map, "its decoder korvane-decode is not installed");
+  const struct {
+    std::optional<std::string> libexecdir;
+    std::string message;
+  } cases[] = {
+      {std::nullopt, notInstalled},
+      {"", notInstalled},
+      {".", notInstalled},
+      {"./", notInstalled},
+      {"libexec", notInstalled},
+      {installedDir().string(), unreadableImageMessage(map, "its decoder failed (exit status 5)")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.libexecdir.value_or("unset"));
+    const ScopedEnv libexecdir("korvane_libexecdir", c.libexecdir);
+
+    const std::string message = openMap();
+
+    EXPECT_FALSE(fs::exists(root_ / "planted-ran"));
+    const bool absolute = c.libexecdir && c.libexecdir->starts_with('/');
+    if (absolute || !installedHere) {
+      EXPECT_EQ(message, c.message);
+    }
+  }
+}
+
+TEST_F(DecoderLookup, SearchesTheExecutablesFolderThenTheVariableThenTheConfiguredFolder) {
+  const std::string exeDir = fs::read_symlink("/proc/self/exe").parent_path().string() + "/";
+  const ScopedEnv libexecdir("korvane_libexecdir", "/opt/korvane");
+  EXPECT_EQ(decoderDirs(), (std::vector<std::string>{exeDir, "/opt/korvane", configured_}));
+}
+
+// As this user, and as another, unprivileged one.
+TEST_F(DecoderLookup, ADecoderThatCannotBeRunSaysSo) {
+  putFile(installedDir() / decoderProgramName, "#!/bin/sh\nexit 5\n");
+  fs::permissions(installedDir() / decoderProgramName, fs::perms::owner_read |
+                                                           fs::perms::owner_write |
+                                                           fs::perms::group_read |
+                                                           fs::perms::others_read);
+  const ScopedEnv libexecdir("korvane_libexecdir", installedDir().string());
+  const std::string expected = unreadableImageMessage(
+      wxString((mapsDir() / "map.png").string()),
+      "its decoder " + (installedDir() / decoderProgramName).string() +
+          " cannot be run: Permission denied");
+  EXPECT_EQ(openMap(), expected);
+
+  if (geteuid() != 0) GTEST_SKIP() << "only root can become another user";
+  fs::permissions(root_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const bool asOther = setgid(54321) == 0 && setuid(54321) == 0;
+    _exit(asOther && openMap() == expected ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "as user 54321";
 }
 
 }  // namespace
