@@ -27,9 +27,9 @@ std::uint32_t littleEndian32(std::string_view bytes, std::size_t at) {
          littleEndian16(bytes, at);
 }
 
-std::optional<wxSize> positiveSize(std::uint32_t width, std::uint32_t height) {
+std::optional<ImageSides> positiveSize(std::uint32_t width, std::uint32_t height) {
   if (width < 1 || height < 1 || width > INT32_MAX || height > INT32_MAX) return std::nullopt;
-  return wxSize(static_cast<int>(width), static_cast<int>(height));
+  return ImageSides{static_cast<int>(width), static_cast<int>(height)};
 }
 
 constexpr std::size_t icoEntries = 6;
@@ -55,19 +55,19 @@ std::optional<std::uint64_t> icoPngEntry(std::string_view bytes, unsigned index)
 
 // The sides of an icon entry: a PNG's own header, or the directory's bytes,
 // where 0 stands for 256.
-std::optional<wxSize> icoEntrySize(std::string_view bytes, unsigned index) {
+std::optional<ImageSides> icoEntrySize(std::string_view bytes, unsigned index) {
   if (const auto png = icoPngEntry(bytes, index))
     return positiveSize(bigEndian32(bytes, *png + 16), bigEndian32(bytes, *png + 20));
   const std::size_t entry = icoEntries + 16 * index;
   const unsigned width = byteAt(bytes, entry);
   const unsigned height = byteAt(bytes, entry + 1);
-  return wxSize(width == 0 ? 256 : static_cast<int>(width),
-                height == 0 ? 256 : static_cast<int>(height));
+  return ImageSides{width == 0 ? 256 : static_cast<int>(width),
+                    height == 0 ? 256 : static_cast<int>(height)};
 }
 
 }  // namespace
 
-std::optional<wxSize> pcxSize(std::string_view bytes) {
+std::optional<ImageSides> pcxSize(std::string_view bytes) {
   constexpr std::size_t headerSize = 128;
   if (bytes.size() < headerSize) return std::nullopt;
   // The corners xmin, ymin, xmax, ymax, both inclusive.
@@ -76,10 +76,10 @@ std::optional<wxSize> pcxSize(std::string_view bytes) {
   const int height = static_cast<int>(littleEndian16(bytes, 10)) -
                      static_cast<int>(littleEndian16(bytes, 6)) + 1;
   if (width < 1 || height < 1) return std::nullopt;
-  return wxSize(width, height);
+  return ImageSides{width, height};
 }
 
-std::optional<wxSize> iffSize(std::string_view bytes) {
+std::optional<ImageSides> iffSize(std::string_view bytes) {
   // "FORM", its length, its type, then chunks of an ID, a length and data
   // padded to an even length.
   constexpr std::size_t firstChunk = 12;
@@ -95,15 +95,15 @@ std::optional<wxSize> iffSize(std::string_view bytes) {
   return std::nullopt;
 }
 
-std::optional<wxSize> icoSize(std::string_view bytes) {
+std::optional<ImageSides> icoSize(std::string_view bytes) {
   const auto count = icoEntryCount(bytes);
   if (!count) return std::nullopt;
-  wxSize largest;
+  ImageSides largest;
   for (unsigned index = 0; index < *count; ++index) {
-    const std::optional<wxSize> size = icoEntrySize(bytes, index);
+    const std::optional<ImageSides> size = icoEntrySize(bytes, index);
     if (!size) return std::nullopt;
-    largest.x = std::max(largest.x, size->x);
-    largest.y = std::max(largest.y, size->y);
+    largest.width = std::max(largest.width, size->width);
+    largest.height = std::max(largest.height, size->height);
   }
   return largest;
 }

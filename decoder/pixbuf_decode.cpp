@@ -8,14 +8,10 @@
 #include <vector>
 
 #include "decoder/image_budget.h"
+#include "decoder/pixbuf_format.h"
 
 namespace korvane {
 namespace {
-
-struct LoaderUnref {
-  void operator()(GdkPixbufLoader* loader) const { g_object_unref(loader); }
-};
-using Loader = std::unique_ptr<GdkPixbufLoader, LoaderUnref>;
 
 struct ErrorFree {
   void operator()(GError* error) const { g_error_free(error); }
@@ -107,15 +103,32 @@ Loader loaderByName(std::string_view bytes, const std::string& fileName) {
   return loader;
 }
 
+// A loader of the format whose signature the bytes start with, its module
+// loaded; a loader that will find none when no signature matches.
+Loader loaderBySignature(std::string_view bytes) {
+  const std::string format = pixbufFormatOf(bytes);
+  if (!format.empty())
+    if (Loader loader{gdk_pixbuf_loader_new_with_type(format.c_str(), nullptr)}) return loader;
+  return Loader(gdk_pixbuf_loader_new());
+}
+
 }  // namespace
+
+PixbufDecoder::PixbufDecoder(std::string_view bytes, std::string fileName)
+    : bytes_(bytes), fileName_(std::move(fileName)), loader_(loaderBySignature(bytes)) {}
+
+PixbufDecode PixbufDecoder::decode(std::uint64_t memoryBytes) {
+  PixbufDecode decoded = decodeWithLoader(std::move(loader_), bytes_, memoryBytes);
+  if (!decoded.unknownFormat) return decoded;
+  // Rare enough to load its loader only now.
+  if (Loader byName = loaderByName(bytes_, fileName_))
+    return decodeWithLoader(std::move(byName), bytes_, memoryBytes);
+  return decoded;
+}
 
 PixbufDecode decodeWithPixbuf(std::string_view bytes, const std::string& fileName,
                               std::uint64_t memoryBytes) {
-  PixbufDecode decoded = decodeWithLoader(Loader(gdk_pixbuf_loader_new()), bytes, memoryBytes);
-  if (!decoded.unknownFormat) return decoded;
-  if (Loader byName = loaderByName(bytes, fileName))
-    return decodeWithLoader(std::move(byName), bytes, memoryBytes);
-  return decoded;
+  return PixbufDecoder(bytes, fileName).decode(memoryBytes);
 }
 
 }  // namespace korvane

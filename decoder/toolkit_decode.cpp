@@ -18,7 +18,7 @@ namespace {
 // The toolkit's decoders with their header readers. Its decoders of the
 // formats that gdk-pixbuf reads crash, loop or assert on damaged files, so
 // no other file ever reaches them.
-const std::vector<std::pair<wxBitmapType, std::optional<wxSize> (*)(std::string_view)>>
+const std::vector<std::pair<wxBitmapType, std::optional<ImageSides> (*)(std::string_view)>>
     toolkitFormats = {{wxBITMAP_TYPE_PCX, pcxSize}, {wxBITMAP_TYPE_IFF, iffSize}};
 
 // The toolkit's image as gdk-pixbuf's, so that the window gets one kind:
@@ -45,15 +45,15 @@ std::optional<Pixbuf> toPixbuf(const wxImage& image) {
 // The image in bytes, by the toolkit's decoder of type after its header
 // reader sizeOf; none when that decoder does not know the bytes.
 std::optional<DecodeResult> decodeAs(wxBitmapType type,
-                                     std::optional<wxSize> (*sizeOf)(std::string_view),
+                                     std::optional<ImageSides> (*sizeOf)(std::string_view),
                                      std::string_view bytes, std::uint64_t memoryBytes) {
   wxImageHandler* handler = wxImage::FindHandler(type);
   wxMemoryInputStream stream(bytes.data(), bytes.size());
   if (!handler || !handler->CanRead(stream)) return std::nullopt;
-  const std::optional<wxSize> size = sizeOf(bytes);
+  const std::optional<ImageSides> size = sizeOf(bytes);
   if (!size) return unreadable();
-  if (imageFit(size->x, size->y, memoryBytes) != ImageFit::fits)
-    return tooLarge(size->x, size->y);
+  if (imageFit(size->width, size->height, memoryBytes) != ImageFit::fits)
+    return tooLarge(size->width, size->height);
   wxImage image;
   // The window tells the user; the toolkit's own log would say it twice.
   const wxLogNull quiet;

@@ -6,7 +6,7 @@ set -euo pipefail
 KORVANE_PACKAGES=(g++ cmake make pkg-config libwxgtk3.2-dev libgtest-dev libgmock-dev
                   libbenchmark-dev xvfb xauth xfonts-base graphviz x11-utils openbox
                   libxcomposite-dev clang libclang-rt-14-dev libacl1-dev
-                  libgdk-pixbuf-2.0-dev zlib1g-dev librsvg2-common)
+                  libgdk-pixbuf-2.0-dev zlib1g-dev librsvg2-common libseccomp-dev)
 
 korvane_install_missing() {
   local missing=()
