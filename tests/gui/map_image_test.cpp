@@ -15,6 +15,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -650,6 +652,53 @@ TEST(DecodeImageFile, TheDecoderIsWhatTheKernelEndsFirstWhenMemoryRunsOut) {
     return false;
   });
   EXPECT_EQ(score, "1000");
+}
+
+// What /proc tells of a decoder while it decodes the endless image: its
+// status lines and the files it has mapped.
+struct DecoderSeen {
+  std::string noNewPrivs;
+  std::string seccomp;
+  std::string maps;
+};
+
+DecoderSeen decoderWhileItDecodes() {
+  const testing::TempDir dir;
+  const wxString path = dir.file("endless.svg");
+  std::ofstream(std::string(path.fn_str())) << testing::endlessSvg();
+  DecoderSeen seen;
+  decodeImageFile(path, gibibyte, [&seen](DecoderProcess& decoder) {
+    const std::string proc = "/proc/" + std::to_string(decoder.pid());
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (seen.seccomp != "2" && std::chrono::steady_clock::now() < deadline) {
+      std::ifstream status(proc + "/status");
+      for (std::string line; std::getline(status, line);) {
+        std::istringstream fields(line);
+        std::string key;
+        fields >> key;
+        if (key == "NoNewPrivs:") fields >> seen.noNewPrivs;
+        if (key == "Seccomp:") fields >> seen.seccomp;
+      }
+      std::this_thread::sleep_for(10ms);
+    }
+    std::ifstream maps(proc + "/maps");
+    seen.maps.assign(std::istreambuf_iterator<char>(maps), {});
+    decoder.stop();
+    return false;
+  });
+  return seen;
+}
+
+// The decoder has given up the rights it never needs before it reads the
+// image, and one of a format that gdk-pixbuf reads has not loaded the GUI
+// toolkit.
+TEST(DecodeImageFile, TheDecoderIsConfinedWhileItDecodesAndHoldsNoToolkit) {
+  const DecoderSeen seen = decoderWhileItDecodes();
+  EXPECT_EQ(seen.noNewPrivs, "1");
+  EXPECT_EQ(seen.seccomp, "2");
+  ASSERT_NE(seen.maps.find("librsvg"), std::string::npos) << "not decoding yet";
+  EXPECT_EQ(seen.maps.find("libwx_"), std::string::npos);
+  EXPECT_EQ(seen.maps.find("libgtk"), std::string::npos);
 }
 
 // Whether the 64 × 48 pixels (all 0x50) of a decoder that leaves a process
