@@ -103,9 +103,9 @@ Loader loaderByName(std::string_view bytes, const std::string& fileName) {
   return loader;
 }
 
-// A loader of the format whose signature the bytes start with, its module
-// loaded; a loader that will find none when no signature matches.
-Loader loaderBySignature(std::string_view bytes) {
+// A loader of the format that the bytes hold by their content, its module
+// loaded; one that will find none when their content names no format.
+Loader loaderByContent(std::string_view bytes) {
   const std::string format = pixbufFormatOf(bytes);
   if (!format.empty())
     if (Loader loader{gdk_pixbuf_loader_new_with_type(format.c_str(), nullptr)}) return loader;
@@ -115,7 +115,7 @@ Loader loaderBySignature(std::string_view bytes) {
 }  // namespace
 
 PixbufDecoder::PixbufDecoder(std::string_view bytes, std::string fileName)
-    : bytes_(bytes), fileName_(std::move(fileName)), loader_(loaderBySignature(bytes)) {}
+    : bytes_(bytes), fileName_(std::move(fileName)), loader_(loaderByContent(bytes)) {}
 
 PixbufDecode PixbufDecoder::decode(std::uint64_t memoryBytes) {
   PixbufDecode decoded = decodeWithLoader(std::move(loader_), bytes_, memoryBytes);

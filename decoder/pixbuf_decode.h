@@ -23,7 +23,7 @@ struct LoaderUnref {
 using Loader = std::unique_ptr<GdkPixbufLoader, LoaderUnref>;
 
 // A decode by gdk-pixbuf in two steps, so that a process can be confined
-// between them: made, it has chosen the loader by the bytes' signature and
+// between them: made, it has chosen the loader by the bytes' content and
 // loaded its module, without giving it a byte; decode() decodes, once.
 class PixbufDecoder {
  public:

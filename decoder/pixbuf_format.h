@@ -5,9 +5,9 @@
 
 namespace korvane {
 
-// The name of the gdk-pixbuf format whose signature the bytes start with,
-// chosen as a loader that is given the bytes chooses it; empty when none
-// matches. Reads only the bytes, loads no loader.
+// The name of the gdk-pixbuf format of the bytes, chosen as a loader that
+// is given them chooses it; empty when none is. Reads only the bytes, loads
+// no loader.
 std::string pixbufFormatOf(std::string_view bytes);
 
 }  // namespace korvane
