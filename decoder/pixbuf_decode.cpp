@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
 #include "decoder/image_budget.h"
+#include "decoder/loader_scratch_files.h"
 #include "decoder/pixbuf_format.h"
 
 namespace korvane {
@@ -103,26 +105,29 @@ Loader loaderByName(std::string_view bytes, const std::string& fileName) {
   return loader;
 }
 
-// A loader of the format that the bytes hold by their content, its module
-// loaded; one that will find none when their content names no format.
-Loader loaderByContent(std::string_view bytes) {
-  const std::string format = pixbufFormatOf(bytes);
-  if (!format.empty())
-    if (Loader loader{gdk_pixbuf_loader_new_with_type(format.c_str(), nullptr)}) return loader;
-  return Loader(gdk_pixbuf_loader_new());
-}
-
 }  // namespace
 
 PixbufDecoder::PixbufDecoder(std::string_view bytes, std::string fileName)
-    : bytes_(bytes), fileName_(std::move(fileName)), loader_(loaderByContent(bytes)) {}
+    : bytes_(bytes), fileName_(std::move(fileName)) {
+  const std::set<int> before = openDescriptors();
+  const std::string format = pixbufFormatOf(bytes);
+  if (!format.empty()) loader_.reset(gdk_pixbuf_loader_new_with_type(format.c_str(), nullptr));
+  if (!loader_) {
+    // A loader that will find no format, as gdk-pixbuf tells it; then the
+    // one the name suggests.
+    loader_.reset(gdk_pixbuf_loader_new());
+    byName_ = loaderByName(bytes, fileName_);
+  }
+  unlinkScratchFilesOpenedSince(before);
+}
 
 PixbufDecode PixbufDecoder::decode(std::uint64_t memoryBytes) {
   PixbufDecode decoded = decodeWithLoader(std::move(loader_), bytes_, memoryBytes);
   if (!decoded.unknownFormat) return decoded;
-  // Rare enough to load its loader only now.
-  if (Loader byName = loaderByName(bytes_, fileName_))
-    return decodeWithLoader(std::move(byName), bytes_, memoryBytes);
+  // A loader of a known format rarely knows not the bytes: its loader by
+  // name is loaded only then.
+  if (!byName_) byName_ = loaderByName(bytes_, fileName_);
+  if (byName_) return decodeWithLoader(std::move(byName_), bytes_, memoryBytes);
   return decoded;
 }
 

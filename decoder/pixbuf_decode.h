@@ -23,8 +23,9 @@ struct LoaderUnref {
 using Loader = std::unique_ptr<GdkPixbufLoader, LoaderUnref>;
 
 // A decode by gdk-pixbuf in two steps, so that a process can be confined
-// between them: made, it has chosen the loader by the bytes' content and
-// loaded its module, without giving it a byte; decode() decodes, once.
+// between them: made, it has chosen the loader by the bytes' content (or,
+// when that names no format, also the one by the file's name) and loaded
+// its module, without giving it a byte; decode() decodes, once.
 class PixbufDecoder {
  public:
   PixbufDecoder(std::string_view bytes, std::string fileName);
@@ -35,6 +36,7 @@ class PixbufDecoder {
   std::string_view bytes_;
   std::string fileName_;
   Loader loader_;
+  Loader byName_;
 };
 
 // The image in bytes, decoded by the gdk-pixbuf loader that recognises them

@@ -342,6 +342,18 @@ std::string solidPng(int width, int height, const wxColour& colour) {
   return bytes;
 }
 
+// An uncompressed IFF of one colour in 24 bit planes, each row of each
+// plane all ones or all zeros, with the colour map its decoder needs.
+std::string solidIff24(int width, int height, const wxColour& colour) {
+  const auto rowBytes = static_cast<std::size_t>((width + 15) / 16 * 2);
+  const unsigned char channels[] = {colour.Red(), colour.Green(), colour.Blue()};
+  std::string body;
+  for (int y = 0; y < height; ++y)
+    for (int plane = 0; plane < 24; ++plane)
+      body += std::string(rowBytes, channels[plane / 8] >> (plane % 8) & 1 ? '\xff' : '\0');
+  return testing::iffImage(width, height, 24, testing::iffColourMap(1), body);
+}
+
 TEST_F(OpenImage, FormatsBeyondTheOfferedOnesStillOpen) {
   // PCX goes to the toolkit's decoder, the others to gdk-pixbuf's; an icon
   // whose entry is a PNG image, as icon tools store large ones, goes to the
@@ -356,6 +368,7 @@ TEST_F(OpenImage, FormatsBeyondTheOfferedOnesStillOpen) {
       {"map.pnm", wxBITMAP_TYPE_PNM, ""},
       {"map.xpm", wxBITMAP_TYPE_XPM, ""},
       {"map.ico", wxBITMAP_TYPE_ICO, testing::icoHoldingPng(solidPng(64, 48, olive), 64, 48)},
+      {"map.iff", wxBITMAP_TYPE_IFF, solidIff24(64, 48, olive)},
   };
   for (const auto& f : files) {
     SCOPED_TRACE(f.name);
@@ -405,6 +418,26 @@ TEST_F(OpenImage, ADamagedOrHostileFileGivesOneMessageAndChangesNothing) {
       {"huge.pcx", testing::pcxHeader(65535, 10000), gibibyte,
        tooLargeToDrawMessage(dir.file("huge.pcx"), {65535, 10000})},
       {"width-0.iff", testing::iffOfWidth0(), gibibyte, cannotBeDecoded("width-0.iff", "")},
+      // The toolkit's IFF decoder divides by the planes, reads a colour map
+      // that is not there, or builds one of 2^planes colours.
+      {"planes-0.iff", testing::iffOfPlanes(0, testing::iffColourMap(2)), gibibyte,
+       cannotBeDecoded("planes-0.iff", "its IFF header gives 0 bit planes")},
+      {"planes-24.iff", testing::iffOfPlanes(24, ""), gibibyte,
+       cannotBeDecoded("planes-24.iff", "its IFF header gives 24 bit planes and no colour map")},
+      {"planes-24-empty-map.iff", testing::iffOfPlanes(24, testing::iffColourMap(0)), gibibyte,
+       cannotBeDecoded("planes-24-empty-map.iff",
+                       "its IFF header gives 24 bit planes and no colour map")},
+      {"planes-24-map-after.iff", testing::iffOfPlanes(24, "", testing::iffColourMap(4)),
+       gibibyte, cannotBeDecoded("planes-24-map-after.iff",
+                                 "its IFF header gives 24 bit planes and no colour map")},
+      {"ham-8.iff", testing::iffOfPlanes(8, testing::iffHamMode()), gibibyte,
+       cannotBeDecoded("ham-8.iff", "its IFF header gives 8 bit planes in HAM mode and no colour map")},
+      {"planes-28.iff", testing::iffOfPlanes(28, testing::iffColourMap(4)), gibibyte,
+       cannotBeDecoded("planes-28.iff", "its IFF header gives 28 bit planes")},
+      {"planes-31.iff", testing::iffOfPlanes(31, ""), gibibyte,
+       cannotBeDecoded("planes-31.iff", "its IFF header gives 31 bit planes")},
+      {"planes-255.iff", testing::iffOfPlanes(255, ""), gibibyte,
+       cannotBeDecoded("planes-255.iff", "its IFF header gives 255 bit planes")},
       {"huge.xbm", testing::xbmOfHugeHeight(), gibibyte,
        cannotBeDecoded("huge.xbm", decodingNeedsMoreMemoryReason(gibibyte))},
       {"huge.xpm", testing::xpmStart(16000), gibibyte,
@@ -699,6 +732,25 @@ TEST(DecodeImageFile, TheDecoderIsConfinedWhileItDecodesAndHoldsNoToolkit) {
   ASSERT_NE(seen.maps.find("librsvg"), std::string::npos) << "not decoding yet";
   EXPECT_EQ(seen.maps.find("libwx_"), std::string::npos);
   EXPECT_EQ(seen.maps.find("libgtk"), std::string::npos);
+}
+
+// gdk-pixbuf's XPM and XBM loaders copy the image to a scratch file, which
+// they can no longer remove once the decoder is confined.
+TEST(DecodeImageFile, LoadersThatWriteAScratchFileLeaveNone) {
+  const testing::TempDir dir;
+  const testing::TempDir scratch;
+  const testing::ScopedEnv tmpdir("TMPDIR", std::string(scratch.path().fn_str()));
+  const wxString xpm = dir.file("map.xpm");
+  ASSERT_TRUE(saveSolid(xpm, wxBITMAP_TYPE_XPM, 8, 6, olive));
+  const wxString xbm = dir.file("map.xbm");
+  std::ofstream(std::string(xbm.fn_str()))
+      << "#define m_width 8\n#define m_height 2\nstatic unsigned char m_bits[] = {\n  0x0f, 0xf0 };\n";
+  for (const wxString& path : {xpm, xbm}) {
+    const auto decoded = decodeImageFile(
+        path, gibibyte, [](DecoderProcess& decoder) { return waitAtMost(decoder, 1min); });
+    EXPECT_TRUE(std::holds_alternative<Pixbuf>(decoded)) << path;
+    EXPECT_TRUE(std::filesystem::is_empty(std::string(scratch.path().fn_str()))) << path;
+  }
 }
 
 // Whether the 64 × 48 pixels (all 0x50) of a decoder that leaves a process
