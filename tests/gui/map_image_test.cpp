@@ -734,6 +734,31 @@ TEST(DecodeImageFile, TheDecoderIsConfinedWhileItDecodesAndHoldsNoToolkit) {
   EXPECT_EQ(seen.maps.find("libgtk"), std::string::npos);
 }
 
+// korvane-decode hands only the files that may need the GUI toolkit to the
+// program beside it: without that program those say so, and the others
+// still decode.
+TEST(DecodeImageFile, OnlyFilesForTheToolkitNeedTheToolkitDecoder) {
+  const testing::TempDir dir;
+  const std::string alone(dir.file("libexec").fn_str());
+  std::filesystem::create_directory(alone);
+  std::filesystem::copy_file(std::string(KORVANE_DECODER_DIR) + "/" + decoderProgramName,
+                             alone + "/" + decoderProgramName);
+  const testing::ScopedEnv libexec("korvane_libexecdir", alone);
+  const wxString png = dir.file("map.png");
+  const wxString pcx = dir.file("map.pcx");
+  ASSERT_TRUE(saveSolid(png, wxBITMAP_TYPE_PNG, 8, 6, olive));
+  ASSERT_TRUE(saveSolid(pcx, wxBITMAP_TYPE_PCX, 8, 6, olive));
+  const auto decode = [](const wxString& path) {
+    return decodeImageFile(path, gibibyte,
+                           [](DecoderProcess& decoder) { return waitAtMost(decoder, 1min); });
+  };
+  EXPECT_TRUE(std::holds_alternative<Pixbuf>(decode(png)));
+  const auto decoded = decode(pcx);
+  ASSERT_TRUE(std::holds_alternative<std::string>(decoded));
+  EXPECT_EQ(std::get<std::string>(decoded),
+            unreadableImageMessage(pcx, "its decoder korvane-decode-toolkit is not installed"));
+}
+
 // gdk-pixbuf's XPM and XBM loaders copy the image to a scratch file, which
 // they can no longer remove once the decoder is confined.
 TEST(DecodeImageFile, LoadersThatWriteAScratchFileLeaveNone) {
