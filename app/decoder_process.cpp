@@ -38,12 +38,14 @@ constexpr std::size_t readsBetweenEvents = 64u << 20;
 // Only what decoding needs passes to the decoder, none of the window's ways
 // to the display or the session (DISPLAY, DBUS_SESSION_BUS_ADDRESS...): the
 // locale for the loaders' messages, where gdk-pixbuf's loaders, GIO's types
-// of files and the shared libraries are, and HOME, without which GLib asks
-// the user database.
+// of files and the shared libraries are, the folder where the XPM and XBM
+// loaders keep their scratch file, and HOME, without which GLib asks the
+// user database.
 bool decoderNeeds(std::string_view name) {
   static constexpr std::string_view kept[] = {
       "LANG",          "LANGUAGE",      "GDK_PIXBUF_MODULE_FILE", "GDK_PIXBUF_MODULEDIR",
       "XDG_DATA_DIRS", "XDG_DATA_HOME", "HOME",                   "LD_LIBRARY_PATH",
+      "TMPDIR",
   };
   return name.starts_with("LC_") ||
          std::find(std::begin(kept), std::end(kept), name) != std::end(kept);

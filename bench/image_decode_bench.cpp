@@ -1,8 +1,13 @@
 // Opening a map image through the decoder process against decoding the same
-// file in the window's own process, for a small and a large PNG and JPEG.
+// file in the window's own process, for a small and a large PNG and JPEG,
+// and against a bare process that decodes it with gdk-pixbuf alone, started
+// and waited for: what starting a decoder costs beyond the decode itself.
 // The images are made here, once, in a scratch directory.
 #include <benchmark/benchmark.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -110,11 +115,27 @@ void BM_DecodeThroughDecoderProcess(benchmark::State& state) {
   label(state, index);
 }
 
+void BM_DecodeInBareProcess(benchmark::State& state) {
+  const auto index = static_cast<std::size_t>(state.range(0));
+  std::string path = imageFile(index);
+  std::string program = KORVANE_BARE_DECODE;
+  char* argv[] = {program.data(), path.data(), nullptr};
+  for (auto _ : state) {
+    pid_t pid = 0;
+    int status = 0;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0 ||
+        waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      state.SkipWithError("not decoded");
+  }
+  label(state, index);
+}
+
 BENCHMARK(BM_DecodeInProcess)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecodeThroughDecoderProcess)
     ->DenseRange(0, 3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_DecodeInBareProcess)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace korvane

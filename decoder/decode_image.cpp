@@ -3,7 +3,7 @@
 #include <optional>
 #include <utility>
 
-#include "decoder/image_budget.h"
+#include "decoder/decoded_size_check.h"
 #include "decoder/image_header.h"
 #include "decoder/pixbuf_decode.h"
 #include "decoder/toolkit_decode.h"
@@ -12,7 +12,12 @@ namespace korvane {
 
 DecodeResult decodeImage(std::string_view bytes, const std::string& fileName,
                          std::uint64_t memoryBytes) {
-  PixbufDecode decoded = decodeWithPixbuf(bytes, fileName, memoryBytes);
+  return decodeImage(PixbufDecoder(bytes, fileName), bytes, fileName, memoryBytes);
+}
+
+DecodeResult decodeImage(PixbufDecoder pixbufDecoder, std::string_view bytes,
+                         const std::string& fileName, std::uint64_t memoryBytes) {
+  PixbufDecode decoded = pixbufDecoder.decode(memoryBytes);
   if (decoded.unknownFormat)
     if (auto byToolkit = decodeWithToolkit(bytes, fileName, memoryBytes))
       decoded.result = std::move(*byToolkit);
@@ -21,13 +26,7 @@ DecodeResult decodeImage(std::string_view bytes, const std::string& fileName,
   if (std::holds_alternative<DecodeFailure>(decoded.result) && icoHasPngEntry(bytes))
     if (auto byToolkit = decodeIconWithToolkit(bytes, memoryBytes))
       decoded.result = std::move(*byToolkit);
-  const auto* pixbuf = std::get_if<Pixbuf>(&decoded.result);
-  if (!pixbuf) return std::move(decoded.result);
-  // Some loaders (XPM) tell the size only with the decoded image.
-  const int width = gdk_pixbuf_get_width(pixbuf->get());
-  const int height = gdk_pixbuf_get_height(pixbuf->get());
-  if (imageFit(width, height, memoryBytes) != ImageFit::fits) return tooLarge(width, height);
-  return std::move(decoded.result);
+  return checkDecodedSize(std::move(decoded.result), memoryBytes);
 }
 
 }  // namespace korvane

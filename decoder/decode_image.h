@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "decoder/decode_result.h"
+#include "decoder/pixbuf_decode.h"
 
 namespace korvane {
 
@@ -15,5 +16,10 @@ namespace korvane {
 // large before they allocate its pixels.
 DecodeResult decodeImage(std::string_view bytes, const std::string& fileName,
                          std::uint64_t memoryBytes);
+
+// decodeImage, with gdk-pixbuf's loader already chosen and loaded for the
+// same bytes and name.
+DecodeResult decodeImage(PixbufDecoder pixbufDecoder, std::string_view bytes,
+                         const std::string& fileName, std::uint64_t memoryBytes);
 
 }  // namespace korvane

@@ -4,18 +4,16 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
 #include "decoder/image_budget.h"
+#include "decoder/loader_scratch_files.h"
+#include "decoder/pixbuf_format.h"
 
 namespace korvane {
 namespace {
-
-struct LoaderUnref {
-  void operator()(GdkPixbufLoader* loader) const { g_object_unref(loader); }
-};
-using Loader = std::unique_ptr<GdkPixbufLoader, LoaderUnref>;
 
 struct ErrorFree {
   void operator()(GError* error) const { g_error_free(error); }
@@ -109,13 +107,33 @@ Loader loaderByName(std::string_view bytes, const std::string& fileName) {
 
 }  // namespace
 
+PixbufDecoder::PixbufDecoder(std::string_view bytes, std::string fileName)
+    : bytes_(bytes), fileName_(std::move(fileName)) {
+  const std::set<int> before = openDescriptors();
+  const std::string format = pixbufFormatOf(bytes);
+  if (!format.empty()) loader_.reset(gdk_pixbuf_loader_new_with_type(format.c_str(), nullptr));
+  if (!loader_) {
+    // A loader that will find no format, as gdk-pixbuf tells it; then the
+    // one the name suggests.
+    loader_.reset(gdk_pixbuf_loader_new());
+    byName_ = loaderByName(bytes, fileName_);
+  }
+  unlinkScratchFilesOpenedSince(before);
+}
+
+PixbufDecode PixbufDecoder::decode(std::uint64_t memoryBytes) {
+  PixbufDecode decoded = decodeWithLoader(std::move(loader_), bytes_, memoryBytes);
+  if (!decoded.unknownFormat) return decoded;
+  // A loader of a known format rarely knows not the bytes: its loader by
+  // name is loaded only then.
+  if (!byName_) byName_ = loaderByName(bytes_, fileName_);
+  if (byName_) return decodeWithLoader(std::move(byName_), bytes_, memoryBytes);
+  return decoded;
+}
+
 PixbufDecode decodeWithPixbuf(std::string_view bytes, const std::string& fileName,
                               std::uint64_t memoryBytes) {
-  PixbufDecode decoded = decodeWithLoader(Loader(gdk_pixbuf_loader_new()), bytes, memoryBytes);
-  if (!decoded.unknownFormat) return decoded;
-  if (Loader byName = loaderByName(bytes, fileName))
-    return decodeWithLoader(std::move(byName), bytes, memoryBytes);
-  return decoded;
+  return PixbufDecoder(bytes, fileName).decode(memoryBytes);
 }
 
 }  // namespace korvane

@@ -15,11 +15,23 @@
 namespace korvane {
 namespace {
 
+using SizeReader = std::optional<ImageSides> (*)(std::string_view);
+// Why the toolkit's decoder cannot take a header; none when it can.
+using HeaderCheck = std::optional<std::string> (*)(std::string_view);
+
+std::optional<std::string> anyHeader(std::string_view) { return std::nullopt; }
+
+struct ToolkitFormat {
+  wxBitmapType type;
+  SizeReader sizeOf;
+  HeaderCheck refusal;
+};
+
 // The toolkit's decoders with their header readers. Its decoders of the
 // formats that gdk-pixbuf reads crash, loop or assert on damaged files, so
 // no other file ever reaches them.
-const std::vector<std::pair<wxBitmapType, std::optional<wxSize> (*)(std::string_view)>>
-    toolkitFormats = {{wxBITMAP_TYPE_PCX, pcxSize}, {wxBITMAP_TYPE_IFF, iffSize}};
+const std::vector<ToolkitFormat> toolkitFormats = {{wxBITMAP_TYPE_PCX, pcxSize, anyHeader},
+                                                   {wxBITMAP_TYPE_IFF, iffSize, iffRefusal}};
 
 // The toolkit's image as gdk-pixbuf's, so that the window gets one kind:
 // a mask becomes transparency, as it was drawn.
@@ -42,22 +54,22 @@ std::optional<Pixbuf> toPixbuf(const wxImage& image) {
   return pixbuf;
 }
 
-// The image in bytes, by the toolkit's decoder of type after its header
-// reader sizeOf; none when that decoder does not know the bytes.
-std::optional<DecodeResult> decodeAs(wxBitmapType type,
-                                     std::optional<wxSize> (*sizeOf)(std::string_view),
-                                     std::string_view bytes, std::uint64_t memoryBytes) {
-  wxImageHandler* handler = wxImage::FindHandler(type);
+// The image in bytes, by the toolkit's decoder of format after its header
+// checks; none when that decoder does not know the bytes.
+std::optional<DecodeResult> decodeAs(const ToolkitFormat& format, std::string_view bytes,
+                                     std::uint64_t memoryBytes) {
+  wxImageHandler* handler = wxImage::FindHandler(format.type);
   wxMemoryInputStream stream(bytes.data(), bytes.size());
   if (!handler || !handler->CanRead(stream)) return std::nullopt;
-  const std::optional<wxSize> size = sizeOf(bytes);
+  const std::optional<ImageSides> size = format.sizeOf(bytes);
   if (!size) return unreadable();
-  if (imageFit(size->x, size->y, memoryBytes) != ImageFit::fits)
-    return tooLarge(size->x, size->y);
+  if (auto reason = format.refusal(bytes)) return unreadable(std::move(*reason));
+  if (imageFit(size->width, size->height, memoryBytes) != ImageFit::fits)
+    return tooLarge(size->width, size->height);
   wxImage image;
   // The window tells the user; the toolkit's own log would say it twice.
   const wxLogNull quiet;
-  if (!image.LoadFile(stream, type)) return unreadable();
+  if (!image.LoadFile(stream, format.type)) return unreadable();
   if (auto pixbuf = toPixbuf(image)) return std::move(*pixbuf);
   return outOfMemory();
 }
@@ -75,16 +87,16 @@ void addToolkitDecoders() {
 std::optional<DecodeResult> decodeWithToolkit(std::string_view bytes, const std::string& fileName,
                                               std::uint64_t memoryBytes) {
   const wxBitmapType wanted = imageTypeForPath(wxString(fileName.c_str(), *wxConvFileName));
-  for (const auto& [type, sizeOf] : toolkitFormats) {
-    if (wanted != wxBITMAP_TYPE_ANY && wanted != type) continue;
-    if (auto decoded = decodeAs(type, sizeOf, bytes, memoryBytes)) return decoded;
+  for (const ToolkitFormat& format : toolkitFormats) {
+    if (wanted != wxBITMAP_TYPE_ANY && wanted != format.type) continue;
+    if (auto decoded = decodeAs(format, bytes, memoryBytes)) return decoded;
   }
   return std::nullopt;
 }
 
 std::optional<DecodeResult> decodeIconWithToolkit(std::string_view bytes,
                                                   std::uint64_t memoryBytes) {
-  return decodeAs(wxBITMAP_TYPE_ICO, icoSize, bytes, memoryBytes);
+  return decodeAs({wxBITMAP_TYPE_ICO, icoSize, anyHeader}, bytes, memoryBytes);
 }
 
 }  // namespace korvane

@@ -9,7 +9,7 @@ KORVANE_PACKAGES=(g++ cmake make pkg-config libwxgtk3.2-dev libgtest-dev libgmoc
                   libbenchmark-dev xvfb xauth xfonts-base graphviz x11-utils openbox
                   libxcomposite-dev clang libclang-rt-14-dev libacl1-dev
                   libgdk-pixbuf-2.0-dev zlib1g-dev librsvg2-common fusefat dosfstools
-                  libgtk-3-dev libxtst-dev xdotool)
+                  libgtk-3-dev libxtst-dev xdotool libseccomp-dev)
 
 korvane_install_missing() {
   local missing=()

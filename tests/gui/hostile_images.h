@@ -99,6 +99,41 @@ inline std::string iffOfWidth0() {
   return "FORM" + bigEndian32(static_cast<std::uint32_t>(form.size())) + form;
 }
 
+// An IFF ILBM of width × height pixels in `planes` bit planes, the chunks
+// between its BMHD and its BODY (a colour map, a display mode) and the
+// BODY's data, uncompressed.
+inline std::string iffImage(int width, int height, int planes, const std::string& between,
+                            const std::string& body, const std::string& after = "") {
+  using namespace hostile_detail;
+  const std::string bmhd = bigEndian16(static_cast<unsigned>(width)) +
+                           bigEndian16(static_cast<unsigned>(height)) + std::string(4, '\0') +
+                           std::string(1, static_cast<char>(planes)) + std::string(3, '\0') +
+                           bigEndian16(0) + std::string("\x01\x01", 2) +
+                           bigEndian16(static_cast<unsigned>(width)) +
+                           bigEndian16(static_cast<unsigned>(height));
+  const std::string form = "ILBM" + chunk("BMHD", bmhd, true) + between +
+                           chunk("BODY", body, true) + after;
+  return "FORM" + bigEndian32(static_cast<std::uint32_t>(form.size())) + form;
+}
+
+// An IFF colour map of `entries` colours.
+inline std::string iffColourMap(int entries) {
+  return hostile_detail::chunk("CMAP", std::string(3 * static_cast<std::size_t>(entries), '\x40'),
+                               true);
+}
+
+// An IFF display mode chunk of a HAM image.
+inline std::string iffHamMode() {
+  return hostile_detail::chunk("CAMG", hostile_detail::bigEndian32(0x800), true);
+}
+
+// A 4 × 2 IFF of `planes` bit planes with the given chunks, and data for them.
+inline std::string iffOfPlanes(int planes, const std::string& between,
+                               const std::string& after = "") {
+  return iffImage(4, 2, planes, between, std::string(static_cast<std::size_t>(2 * 2 * planes), 'U'),
+                  after);
+}
+
 // An XBM whose header claims a height of 99 999 999 999 rows: gdk-pixbuf's
 // XBM loader allocates gigabytes before it tells the size.
 inline std::string xbmOfHugeHeight() {

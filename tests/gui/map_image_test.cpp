@@ -15,6 +15,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -340,6 +342,18 @@ std::string solidPng(int width, int height, const wxColour& colour) {
   return bytes;
 }
 
+// An uncompressed IFF of one colour in 24 bit planes, each row of each
+// plane all ones or all zeros, with the colour map its decoder needs.
+std::string solidIff24(int width, int height, const wxColour& colour) {
+  const auto rowBytes = static_cast<std::size_t>((width + 15) / 16 * 2);
+  const unsigned char channels[] = {colour.Red(), colour.Green(), colour.Blue()};
+  std::string body;
+  for (int y = 0; y < height; ++y)
+    for (int plane = 0; plane < 24; ++plane)
+      body += std::string(rowBytes, channels[plane / 8] >> (plane % 8) & 1 ? '\xff' : '\0');
+  return testing::iffImage(width, height, 24, testing::iffColourMap(1), body);
+}
+
 TEST_F(OpenImage, FormatsBeyondTheOfferedOnesStillOpen) {
   // PCX goes to the toolkit's decoder, the others to gdk-pixbuf's; an icon
   // whose entry is a PNG image, as icon tools store large ones, goes to the
@@ -354,6 +368,7 @@ TEST_F(OpenImage, FormatsBeyondTheOfferedOnesStillOpen) {
       {"map.pnm", wxBITMAP_TYPE_PNM, ""},
       {"map.xpm", wxBITMAP_TYPE_XPM, ""},
       {"map.ico", wxBITMAP_TYPE_ICO, testing::icoHoldingPng(solidPng(64, 48, olive), 64, 48)},
+      {"map.iff", wxBITMAP_TYPE_IFF, solidIff24(64, 48, olive)},
   };
   for (const auto& f : files) {
     SCOPED_TRACE(f.name);
@@ -403,6 +418,26 @@ TEST_F(OpenImage, ADamagedOrHostileFileGivesOneMessageAndChangesNothing) {
       {"huge.pcx", testing::pcxHeader(65535, 10000), gibibyte,
        tooLargeToDrawMessage(dir.file("huge.pcx"), {65535, 10000})},
       {"width-0.iff", testing::iffOfWidth0(), gibibyte, cannotBeDecoded("width-0.iff", "")},
+      // The toolkit's IFF decoder divides by the planes, reads a colour map
+      // that is not there, or builds one of 2^planes colours.
+      {"planes-0.iff", testing::iffOfPlanes(0, testing::iffColourMap(2)), gibibyte,
+       cannotBeDecoded("planes-0.iff", "its IFF header gives 0 bit planes")},
+      {"planes-24.iff", testing::iffOfPlanes(24, ""), gibibyte,
+       cannotBeDecoded("planes-24.iff", "its IFF header gives 24 bit planes and no colour map")},
+      {"planes-24-empty-map.iff", testing::iffOfPlanes(24, testing::iffColourMap(0)), gibibyte,
+       cannotBeDecoded("planes-24-empty-map.iff",
+                       "its IFF header gives 24 bit planes and no colour map")},
+      {"planes-24-map-after.iff", testing::iffOfPlanes(24, "", testing::iffColourMap(4)),
+       gibibyte, cannotBeDecoded("planes-24-map-after.iff",
+                                 "its IFF header gives 24 bit planes and no colour map")},
+      {"ham-8.iff", testing::iffOfPlanes(8, testing::iffHamMode()), gibibyte,
+       cannotBeDecoded("ham-8.iff", "its IFF header gives 8 bit planes in HAM mode and no colour map")},
+      {"planes-28.iff", testing::iffOfPlanes(28, testing::iffColourMap(4)), gibibyte,
+       cannotBeDecoded("planes-28.iff", "its IFF header gives 28 bit planes")},
+      {"planes-31.iff", testing::iffOfPlanes(31, ""), gibibyte,
+       cannotBeDecoded("planes-31.iff", "its IFF header gives 31 bit planes")},
+      {"planes-255.iff", testing::iffOfPlanes(255, ""), gibibyte,
+       cannotBeDecoded("planes-255.iff", "its IFF header gives 255 bit planes")},
       {"huge.xbm", testing::xbmOfHugeHeight(), gibibyte,
        cannotBeDecoded("huge.xbm", decodingNeedsMoreMemoryReason(gibibyte))},
       {"huge.xpm", testing::xpmStart(16000), gibibyte,
@@ -650,6 +685,97 @@ TEST(DecodeImageFile, TheDecoderIsWhatTheKernelEndsFirstWhenMemoryRunsOut) {
     return false;
   });
   EXPECT_EQ(score, "1000");
+}
+
+// What /proc tells of a decoder while it decodes the endless image: its
+// status lines and the files it has mapped.
+struct DecoderSeen {
+  std::string noNewPrivs;
+  std::string seccomp;
+  std::string maps;
+};
+
+DecoderSeen decoderWhileItDecodes() {
+  const testing::TempDir dir;
+  const wxString path = dir.file("endless.svg");
+  std::ofstream(std::string(path.fn_str())) << testing::endlessSvg();
+  DecoderSeen seen;
+  decodeImageFile(path, gibibyte, [&seen](DecoderProcess& decoder) {
+    const std::string proc = "/proc/" + std::to_string(decoder.pid());
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (seen.seccomp != "2" && std::chrono::steady_clock::now() < deadline) {
+      std::ifstream status(proc + "/status");
+      for (std::string line; std::getline(status, line);) {
+        std::istringstream fields(line);
+        std::string key;
+        fields >> key;
+        if (key == "NoNewPrivs:") fields >> seen.noNewPrivs;
+        if (key == "Seccomp:") fields >> seen.seccomp;
+      }
+      std::this_thread::sleep_for(10ms);
+    }
+    std::ifstream maps(proc + "/maps");
+    seen.maps.assign(std::istreambuf_iterator<char>(maps), {});
+    decoder.stop();
+    return false;
+  });
+  return seen;
+}
+
+// The decoder has given up the rights it never needs before it reads the
+// image, and one of a format that gdk-pixbuf reads has not loaded the GUI
+// toolkit.
+TEST(DecodeImageFile, TheDecoderIsConfinedWhileItDecodesAndHoldsNoToolkit) {
+  const DecoderSeen seen = decoderWhileItDecodes();
+  EXPECT_EQ(seen.noNewPrivs, "1");
+  EXPECT_EQ(seen.seccomp, "2");
+  ASSERT_NE(seen.maps.find("librsvg"), std::string::npos) << "not decoding yet";
+  EXPECT_EQ(seen.maps.find("libwx_"), std::string::npos);
+  EXPECT_EQ(seen.maps.find("libgtk"), std::string::npos);
+}
+
+// korvane-decode hands only the files that may need the GUI toolkit to the
+// program beside it: without that program those say so, and the others
+// still decode.
+TEST(DecodeImageFile, OnlyFilesForTheToolkitNeedTheToolkitDecoder) {
+  const testing::TempDir dir;
+  const std::string alone(dir.file("libexec").fn_str());
+  std::filesystem::create_directory(alone);
+  std::filesystem::copy_file(std::string(KORVANE_DECODER_DIR) + "/" + decoderProgramName,
+                             alone + "/" + decoderProgramName);
+  const testing::ScopedEnv libexec("korvane_libexecdir", alone);
+  const wxString png = dir.file("map.png");
+  const wxString pcx = dir.file("map.pcx");
+  ASSERT_TRUE(saveSolid(png, wxBITMAP_TYPE_PNG, 8, 6, olive));
+  ASSERT_TRUE(saveSolid(pcx, wxBITMAP_TYPE_PCX, 8, 6, olive));
+  const auto decode = [](const wxString& path) {
+    return decodeImageFile(path, gibibyte,
+                           [](DecoderProcess& decoder) { return waitAtMost(decoder, 1min); });
+  };
+  EXPECT_TRUE(std::holds_alternative<Pixbuf>(decode(png)));
+  const auto decoded = decode(pcx);
+  ASSERT_TRUE(std::holds_alternative<std::string>(decoded));
+  EXPECT_EQ(std::get<std::string>(decoded),
+            unreadableImageMessage(pcx, "its decoder korvane-decode-toolkit is not installed"));
+}
+
+// gdk-pixbuf's XPM and XBM loaders copy the image to a scratch file, which
+// they can no longer remove once the decoder is confined.
+TEST(DecodeImageFile, LoadersThatWriteAScratchFileLeaveNone) {
+  const testing::TempDir dir;
+  const testing::TempDir scratch;
+  const testing::ScopedEnv tmpdir("TMPDIR", std::string(scratch.path().fn_str()));
+  const wxString xpm = dir.file("map.xpm");
+  ASSERT_TRUE(saveSolid(xpm, wxBITMAP_TYPE_XPM, 8, 6, olive));
+  const wxString xbm = dir.file("map.xbm");
+  std::ofstream(std::string(xbm.fn_str()))
+      << "#define m_width 8\n#define m_height 2\nstatic unsigned char m_bits[] = {\n  0x0f, 0xf0 };\n";
+  for (const wxString& path : {xpm, xbm}) {
+    const auto decoded = decodeImageFile(
+        path, gibibyte, [](DecoderProcess& decoder) { return waitAtMost(decoder, 1min); });
+    EXPECT_TRUE(std::holds_alternative<Pixbuf>(decoded)) << path;
+    EXPECT_TRUE(std::filesystem::is_empty(std::string(scratch.path().fn_str()))) << path;
+  }
 }
 
 // Whether the 64 × 48 pixels (all 0x50) of a decoder that leaves a process

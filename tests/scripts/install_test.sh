@@ -28,6 +28,10 @@ fi
 
 check "program installed" "$(test -x "$prefix/bin/korvane" && echo yes)" yes
 check "decoder installed" "$(test -x "$prefix/libexec/korvane/korvane-decode" && echo yes)" yes
+check "toolkit decoder installed beside it" \
+  "$(test -x "$prefix/libexec/korvane/korvane-decode-toolkit" && echo yes)" yes
+check "decoder without the GUI toolkit" \
+  "$(ldd "$prefix/libexec/korvane/korvane-decode" | grep -c 'libwx_\|libgtk')" 0
 check "no decoder beside the program" "$(test -e "$prefix/bin/korvane-decode" || echo none)" none
 check "icon installed unchanged" \
   "$(cmp -s "$SOURCE_DIR/data/korvane-icon.png" "$prefix/share/korvane/korvane-icon.png" && echo yes)" yes

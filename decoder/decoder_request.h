@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "decoder/decode_result.h"
+
+namespace korvane {
+
+// What the window asks of a decoder program (decode_wire.h): the image
+// file, its standard input, mapped read-only, so that nothing is copied and
+// the mapping counts in the address space; the memory the window may use;
+// the file's name.
+struct DecoderRequest {
+  std::uint64_t memoryBytes = 0;
+  std::string fileName;
+  // Empty, and not null, when the file is; none when it cannot be mapped.
+  std::optional<std::string_view> bytes;
+};
+
+// The request in the program's arguments and standard input; none when
+// they are not what the window gives.
+std::optional<DecoderRequest> readDecoderRequest(int argc, char** argv);
+
+// Limits this process to what decoding the request may take, before any
+// loader's code runs on its bytes. False when a limit cannot be set.
+bool limitDecoder(const DecoderRequest& request);
+
+// Sends the result to the window: the program's exit status.
+int replyToWindow(const DecodeResult& result);
+
+}  // namespace korvane
