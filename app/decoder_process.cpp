@@ -181,19 +181,24 @@ bool DecoderProcess::advance(int timeoutMs) {
     }
     if (readAvailable() == ReadState::closed) closeReply();
   }
-  if (replyFd_ < 0) {
-    // The decoder has closed its output: it is ending, or ends now.
-    if (timeoutMs < 0) {
-      reap(0);
-    } else {
-      reap(WNOHANG);
-      if (!ended_) {
-        poll(nullptr, 0, std::min(timeoutMs, 10));
-        reap(WNOHANG);
-      }
-    }
-  }
+  if (replyFd_ < 0) awaitEnd(timeoutMs);
   return ended_;
+}
+
+void DecoderProcess::awaitEnd(int timeoutMs) {
+  // The decoder has closed its output: it is ending, or ends now.
+  if (timeoutMs < 0) return reap(0);
+  reap(WNOHANG);
+  if (ended_) return;
+  // Its output closes a moment before it can be reaped: its own descriptor
+  // says when, where a guess would sleep for nothing.
+  if (processFd_ >= 0) {
+    pollfd end{processFd_, POLLIN, 0};
+    poll(&end, 1, timeoutMs);
+  } else {
+    poll(nullptr, 0, std::min(timeoutMs, 10));
+  }
+  reap(WNOHANG);
 }
 
 void DecoderProcess::stop() {

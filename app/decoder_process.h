@@ -69,6 +69,9 @@ class DecoderProcess {
   void received(std::size_t count);
   void headerReceived();
   void closeReply();
+  // Waits up to timeoutMs (-1: as long as it takes) for the decoder, whose
+  // output is closed, to end, and reaps it once it has.
+  void awaitEnd(int timeoutMs);
   void reap(int options);
 
   pid_t pid_;
