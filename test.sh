@@ -9,6 +9,20 @@ korvane_install_missing "${KORVANE_PACKAGES[@]}"
 run_suite() {  # run_suite BUILD_DIR
   local with_wm=$PWD/scripts/with_window_manager.sh
   (cd "$1" && xvfb-run -a -s "-screen 0 1280x1024x24" "$with_wm" ctest --output-on-failure)
+  report_skips "$1"
+}
+
+# ctest shows nothing of a test that passed: the tests that this machine could
+# not run (no FUSE, not root...) are named here, with the reason.
+report_skips() {  # report_skips BUILD_DIR
+  local log=$1/Testing/Temporary/LastTest.log
+  [ -f "$log" ] || return 0
+  awk '/: Skipped$/ {reason = ""; grab = 1; next}
+       grab && /^\[  SKIPPED \]/ {
+         sub(/^\[  SKIPPED \] /, ""); sub(/ \([0-9]+ ms\)$/, "")
+         print "skipped: " $0 ": " reason; grab = 0; next}
+       grab && NF {reason = reason (reason ? " " : "") $0; next}
+       /^skipped: / {print}' "$log"
 }
 
 echo "== normal build"
