@@ -28,7 +28,9 @@ inline std::vector<pid_t> decoderChildren() {
     char state = 0;
     pid_t parent = 0;
     rest >> state >> parent;
-    if (parent == getpid() && line.substr(open + 1, close - open - 1) == "korvane-decode")
+    const std::string name = line.substr(open + 1, close - open - 1);
+    // korvane-decode-toolkit shows as "korvane-decode-", cut to 15 letters.
+    if (parent == getpid() && name.starts_with("korvane-decode"))
       children.push_back(std::stoi(line.substr(0, open)));
   }
   return children;
