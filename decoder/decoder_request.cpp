@@ -7,7 +7,9 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <new>
 
+#include "decoder/confinement.h"
 #include "decoder/decode_reply.h"
 #include "decoder/self_limits.h"
 
@@ -28,16 +30,8 @@ std::optional<std::string_view> mapImage(std::uint64_t size) {
   return std::string_view(static_cast<const char*>(bytes), size);
 }
 
-}  // namespace
-
-std::optional<DecoderRequest> readDecoderRequest(int argc, char** argv) {
-  if (argc != 3) return std::nullopt;
-  struct stat file;
-  if (fstat(imageFd, &file) != 0 || !S_ISREG(file.st_mode)) return std::nullopt;
-  return DecoderRequest{std::strtoull(argv[1], nullptr, 10), argv[2],
-                        mapImage(static_cast<std::uint64_t>(file.st_size))};
-}
-
+// Limits this process to what decoding the request may take, before any
+// loader's code runs on its bytes. False when a limit cannot be set.
 bool limitDecoder(const DecoderRequest& request) {
   // Threads' malloc arenas would each reserve 64 MiB of the address space.
   mallopt(M_ARENA_MAX, 1);
@@ -49,8 +43,32 @@ bool limitDecoder(const DecoderRequest& request) {
   return true;
 }
 
+}  // namespace
+
+std::optional<DecoderRequest> readDecoderRequest(int argc, char** argv) {
+  if (argc != 3) return std::nullopt;
+  struct stat file;
+  if (fstat(imageFd, &file) != 0 || !S_ISREG(file.st_mode)) return std::nullopt;
+  return DecoderRequest{std::strtoull(argv[1], nullptr, 10), argv[2],
+                        mapImage(static_cast<std::uint64_t>(file.st_size))};
+}
+
 int replyToWindow(const DecodeResult& result) {
   return writeReply(replyFd, decodedPixelsFd, result) ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+int decodeConfined(const DecoderRequest& request,
+                   const std::function<DecodeResult(PixbufDecoder&)>& decode) {
+  if (!limitDecoder(request)) return EXIT_FAILURE;
+  if (!request.bytes) return replyToWindow(unreadable("cannot read the file"));
+  try {
+    PixbufDecoder decoder(*request.bytes, request.fileName);
+    // The loader's module is loaded; nothing has read the image yet.
+    if (!confineSelf()) return replyToWindow(unreadable("its decoder cannot confine itself"));
+    return replyToWindow(decode(decoder));
+  } catch (const std::bad_alloc&) {
+    return replyToWindow(outOfMemory());
+  }
 }
 
 }  // namespace korvane

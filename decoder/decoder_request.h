@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "decoder/decode_result.h"
+#include "decoder/pixbuf_decode.h"
 
 namespace korvane {
 
@@ -24,11 +26,14 @@ struct DecoderRequest {
 // they are not what the window gives.
 std::optional<DecoderRequest> readDecoderRequest(int argc, char** argv);
 
-// Limits this process to what decoding the request may take, before any
-// loader's code runs on its bytes. False when a limit cannot be set.
-bool limitDecoder(const DecoderRequest& request);
-
 // Sends the result to the window: the program's exit status.
 int replyToWindow(const DecodeResult& result);
+
+// Decodes the request in this process and sends the result to the window:
+// limits the process, has gdk-pixbuf's loader for the bytes chosen and its
+// module loaded, confines the process, and only then lets `decode` make the
+// result of the bytes with that loader. The program's exit status.
+int decodeConfined(const DecoderRequest& request,
+                   const std::function<DecodeResult(PixbufDecoder&)>& decode);
 
 }  // namespace korvane

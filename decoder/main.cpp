@@ -5,9 +5,7 @@
 // a file that may need the GUI toolkit's decoders goes to
 // korvane-decode-toolkit before anything is loaded.
 #include <cstdlib>
-#include <new>
 
-#include "decoder/confinement.h"
 #include "decoder/decoded_size_check.h"
 #include "decoder/decoder_request.h"
 #include "decoder/parent_death.h"
@@ -21,16 +19,7 @@ int main(int argc, char** argv) {
   if (!request) return EXIT_FAILURE;
   if (request->bytes && needsToolkit(*request->bytes))
     return replyToWindow(unreadable(handOverToToolkit(argv)));
-  if (!limitDecoder(*request)) return EXIT_FAILURE;
-  if (!request->bytes) return replyToWindow(unreadable("cannot read the file"));
-  try {
-    PixbufDecoder decoder(*request->bytes, request->fileName);
-    // The loader's module is loaded; nothing has read the image yet.
-    if (!confineSelf()) return replyToWindow(unreadable("its decoder cannot confine itself"));
-    return replyToWindow(
-        checkDecodedSize(decoder.decode(request->memoryBytes).result,
-                         request->memoryBytes));
-  } catch (const std::bad_alloc&) {
-    return replyToWindow(outOfMemory());
-  }
+  return decodeConfined(*request, [&request](PixbufDecoder& decoder) {
+    return checkDecodedSize(decoder.decode(request->memoryBytes).result, request->memoryBytes);
+  });
 }

@@ -3,9 +3,8 @@
 // korvane-decode hands over to it. It decodes as korvane-decode does, with
 // gdk-pixbuf first, and the toolkit's decoders where gdk-pixbuf cannot.
 #include <cstdlib>
-#include <new>
+#include <utility>
 
-#include "decoder/confinement.h"
 #include "decoder/decode_image.h"
 #include "decoder/decoder_request.h"
 #include "decoder/parent_death.h"
@@ -16,15 +15,9 @@ int main(int argc, char** argv) {
   dieWithWindow();
   const auto request = readDecoderRequest(argc, argv);
   if (!request) return EXIT_FAILURE;
-  if (!limitDecoder(*request)) return EXIT_FAILURE;
-  if (!request->bytes) return replyToWindow(unreadable("cannot read the file"));
-  try {
-    addToolkitDecoders();
-    PixbufDecoder pixbufDecoder(*request->bytes, request->fileName);
-    if (!confineSelf()) return replyToWindow(unreadable("its decoder cannot confine itself"));
-    return replyToWindow(decodeImage(std::move(pixbufDecoder), *request->bytes,
-                                     request->fileName, request->memoryBytes));
-  } catch (const std::bad_alloc&) {
-    return replyToWindow(outOfMemory());
-  }
+  addToolkitDecoders();
+  return decodeConfined(*request, [&request](PixbufDecoder& decoder) {
+    return decodeImage(std::move(decoder), *request->bytes, request->fileName,
+                       request->memoryBytes);
+  });
 }
