@@ -170,16 +170,14 @@ bool DecoderProcess::advance(int timeoutMs) {
   if (replyFd_ >= 0) {
     pollfd ready[2] = {{replyFd_, POLLIN, 0}, {processFd_, POLLIN, 0}};
     poll(ready, processFd_ >= 0 ? 2 : 1, timeoutMs);
-    if (ready[1].revents != 0) {
-      // It has ended: the pipe holds all it sent, even while a process it
-      // left behind keeps the pipe open.
-      while (readAvailable() == ReadState::more) {
-      }
-      closeReply();
-      reap(0);
-      return ended_;
-    }
-    if (readAvailable() == ReadState::closed) closeReply();
+    // Once it has ended, the pipe holds all it sent, even while a process it
+    // left behind keeps the pipe open.
+    const bool ended = ready[1].revents != 0;
+    ReadState state;
+    do {
+      state = readAvailable();
+    } while (ended && state == ReadState::more);
+    if (ended || state == ReadState::closed) closeReply();
   }
   if (replyFd_ < 0) awaitEnd(timeoutMs);
   return ended_;
