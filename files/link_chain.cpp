@@ -81,12 +81,12 @@ class Walk {
       if (entry.get() < 0 || ::fstat(entry.get(), &status) != 0) return notFound(name);
       if (S_ISLNK(status.st_mode) && isProcFolder(folder_.get())) {
         // The kernel follows its own links to what they stand for; nobody plants one.
-        if (++linksFollowed_ > maxLinks) return systemFailure("cannot examine the file", ELOOP);
         Descriptor reached(::openat(folder_.get(), name.c_str(), O_PATH | O_CLOEXEC));
         struct stat reachedStatus;
         if (reached.get() < 0 || ::fstat(reached.get(), &reachedStatus) != 0)
           return notFound(name);
         if (S_ISDIR(reachedStatus.st_mode)) {
+          if (++linksFollowed_ > maxLinks) return systemFailure("cannot examine the file", ELOOP);
           enter(std::move(reached), reachedStatus, "");
           runMayBeEntered_ = true;
           if (names_.empty()) names_.push_back(".");
@@ -94,9 +94,8 @@ class Walk {
         }
         if (!names_.empty()) return missingFolder(name, ENOTDIR);
         if (!S_ISREG(reachedStatus.st_mode)) return endHere(name, reachedStatus);
-        // Only a folder and a name in it can take a new file: that of a
-        // file is still read from the link's text.
-        --linksFollowed_;
+        // Only a folder and a name in it can take a new file: the link to a
+        // file is still read by its text.
       }
       if (S_ISLNK(status.st_mode)) {
         if (auto refusal = follow(name, status, entry.get())) return *refusal;
